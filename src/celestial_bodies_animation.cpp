@@ -1,0 +1,90 @@
+// A thousand grey discs drifting slowly over black, each put back at random when it leaves.
+#include "celestial_bodies_animation.h"
+
+#include "platform/disc.h"
+#include "platform/display.h"
+#include "platform/frame_timer.h"
+#include "platform/random.h"
+
+#include <cstdint>
+
+namespace celestial_bodies_animation {
+
+SDL_Surface* screen = nullptr;
+std::vector<CelestialBody> celestial_bodies;
+bool running = false;
+
+namespace {
+
+// Braced so that the draws happen in the order written.
+struct Place {
+    double x;
+    double y;
+};
+Place random_place() {
+    return Place{static_cast<double>(platform::random_int(0, SCREEN_WIDTH)),
+                 static_cast<double>(platform::random_int(0, SCREEN_HEIGHT))};
+}
+
+platform::Color random_gray() {
+    const auto gray_value = static_cast<std::uint8_t>(platform::random_int(100, 255));
+    return {gray_value, gray_value, gray_value};
+}
+
+}  // namespace
+
+CelestialBody::CelestialBody()
+    : x(static_cast<double>(platform::random_int(0, SCREEN_WIDTH))),
+      y(static_cast<double>(platform::random_int(0, SCREEN_HEIGHT))),
+      size(platform::random_int(1, 5)),
+      color(random_gray()),
+      velocity_x(platform::random_real(-0.5, 0.5)),
+      velocity_y(platform::random_real(-0.5, 0.5)) {}
+
+void CelestialBody::update() {
+    x += velocity_x;
+    y += velocity_y;
+    if (x < 0 || x > SCREEN_WIDTH || y < 0 || y > SCREEN_HEIGHT) {
+        const Place place = random_place();
+        x = place.x;
+        y = place.y;
+    }
+}
+
+void CelestialBody::draw(SDL_Surface* target) const {
+    platform::fill_disc(target, static_cast<int>(x), static_cast<int>(y), size, color);
+}
+
+void update_all(std::vector<CelestialBody>& bodies) {
+    for (CelestialBody& body : bodies) {
+        body.update();
+    }
+}
+
+void draw_all(SDL_Surface* target, const std::vector<CelestialBody>& bodies) {
+    platform::clear(target, BLACK);
+    for (const CelestialBody& body : bodies) {
+        body.draw(target);
+    }
+}
+
+void main() {
+    screen = platform::start_display(CAPTION);
+    celestial_bodies.reserve(BODY_COUNT);
+    for (int i = 0; i < BODY_COUNT; ++i) {
+        celestial_bodies.emplace_back();
+    }
+    running = true;
+    while (running) {
+        if (platform::holds_stop_request(platform::take_events())) {
+            running = false;
+        }
+        update_all(celestial_bodies);
+        draw_all(screen, celestial_bodies);
+        platform::present(screen);
+        platform::FrameTimer().tick(FRAME_RATE);
+    }
+    platform::shut_down_and_exit();
+}
+
+}  // namespace celestial_bodies_animation

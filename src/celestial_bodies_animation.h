@@ -1,0 +1,48 @@
+// A thousand grey discs drifting slowly over black, each put back at random when it leaves.
+#pragma once
+
+#include "platform/color.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace celestial_bodies_animation {
+
+constexpr int SCREEN_WIDTH = 1920;
+constexpr int SCREEN_HEIGHT = 1080;
+constexpr platform::Color BLACK{0, 0, 0};
+constexpr const char* CAPTION = "Movimento dos Astros Celestes";
+constexpr int BODY_COUNT = 1000;
+constexpr int FRAME_RATE = 60;
+
+struct CelestialBody {
+    double x;
+    double y;
+    int size;
+    platform::Color color;
+    double velocity_x;
+    double velocity_y;
+
+    // Every field at random, drawn in the order of the fields.
+    CelestialBody();
+
+    // One frame of drift; a body that left the window is put back at a random place.
+    void update();
+
+    void draw(SDL_Surface* screen) const;
+};
+
+extern SDL_Surface* screen;
+extern std::vector<CelestialBody> celestial_bodies;
+extern bool running;
+
+void update_all(std::vector<CelestialBody>& bodies);
+
+// Clears to black and draws the bodies in list order, later ones covering earlier ones.
+void draw_all(SDL_Surface* target, const std::vector<CelestialBody>& bodies);
+
+// Sets the window up, builds the bodies and runs frames until a stop; ends the process.
+[[noreturn]] void main();
+
+}  // namespace celestial_bodies_animation

@@ -1,0 +1,57 @@
+// Coloured discs launched from the bottom edge at random frames, rising straight up.
+#include "fireworks_animation.h"
+
+#include "platform/disc.h"
+#include "platform/display.h"
+#include "platform/frame_timer.h"
+#include "platform/random.h"
+
+#include <array>
+
+namespace fireworks_animation {
+
+SDL_Surface* screen = nullptr;
+std::vector<Firework> fireworks;
+
+namespace {
+
+constexpr std::array COLORS{YELLOW, ORANGE, RED};
+
+}  // namespace
+
+Firework::Firework()
+    : x(platform::random_int(0, SCREEN_WIDTH)),
+      y(SCREEN_HEIGHT),
+      color(platform::random_pick(std::span{COLORS})),
+      radius(platform::random_int(3, 6)),
+      velocity(platform::random_int(5, 15)) {}
+
+void Firework::move() { y -= velocity; }
+
+void Firework::draw(SDL_Surface* target) const { platform::fill_disc(target, x, y, radius, color); }
+
+void frame(SDL_Surface* target, std::vector<Firework>& list, std::uint64_t ticks) {
+    if (ticks % SPAWN_DIVISOR == 0) {
+        list.emplace_back();
+    }
+    platform::clear(target, BLACK);
+    for (Firework& firework : list) {
+        firework.move();
+        firework.draw(target);
+    }
+    std::erase_if(list, [](const Firework& firework) { return firework.y <= 0; });
+}
+
+void main() {
+    screen = platform::start_display(CAPTION);
+    for (;;) {
+        if (platform::holds_stop_request(platform::take_events())) {
+            platform::shut_down_and_exit();
+        }
+        frame(screen, fireworks, SDL_GetTicks64());
+        platform::present(screen);
+        platform::FrameTimer().tick(FRAME_RATE);
+    }
+}
+
+}  // namespace fireworks_animation

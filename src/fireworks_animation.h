@@ -1,0 +1,49 @@
+// Coloured discs launched from the bottom edge at random frames, rising straight up.
+#pragma once
+
+#include "platform/color.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace fireworks_animation {
+
+constexpr int SCREEN_WIDTH = 1920;
+constexpr int SCREEN_HEIGHT = 1080;
+constexpr platform::Color BLACK{0, 0, 0};
+constexpr platform::Color YELLOW{255, 255, 0};
+constexpr platform::Color ORANGE{255, 165, 0};
+constexpr platform::Color RED{255, 0, 0};
+constexpr const char* CAPTION = "Fogos de Artifício";
+constexpr std::uint64_t SPAWN_DIVISOR = 10;
+constexpr int FRAME_RATE = 60;
+
+struct Firework {
+    int x;
+    int y;
+    platform::Color color;
+    int radius;
+    int velocity;
+
+    // At a random place on the bottom edge, of random colour, size and speed.
+    Firework();
+
+    void move();
+
+    void draw(SDL_Surface* screen) const;
+};
+
+extern SDL_Surface* screen;
+extern std::vector<Firework> fireworks;
+
+// The frame's work after its event pass: one firework is born when `ticks` is a multiple of
+// the spawn divisor; the surface is cleared; each firework moves and is drawn; those that
+// reached the top edge are dropped, keeping the order of the rest.
+void frame(SDL_Surface* target, std::vector<Firework>& list, std::uint64_t ticks);
+
+// Sets the window up and runs frames until a stop, which ends the process at once.
+[[noreturn]] void main();
+
+}  // namespace fireworks_animation

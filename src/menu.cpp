@@ -1,0 +1,93 @@
+// The menu screen: five lines of text, and the keys that choose an animation or leave.
+#include "menu.h"
+
+#include "celestial_bodies_animation.h"
+#include "fireworks_animation.h"
+#include "platform/display.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace menu {
+
+SDL_Surface* screen = nullptr;
+TTF_Font* font = nullptr;
+
+namespace {
+
+constexpr auto celestial_main = &celestial_bodies_animation::main;
+constexpr auto fireworks_main = &fireworks_animation::main;
+
+Choice choice_of(const SDL_Event& event) {
+    if (platform::is_stop_request(event)) {
+        return Choice::quit;
+    }
+    if (event.type == SDL_KEYDOWN) {
+        switch (event.key.keysym.sym) {
+            case SDLK_1: return Choice::celestial_bodies;
+            case SDLK_2: return Choice::fireworks;
+            default: break;
+        }
+    }
+    return Choice::none;
+}
+
+}  // namespace
+
+void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int x, int y) {
+    SDL_Surface* text_surface = TTF_RenderUTF8_Blended(text_font, text, SDL_Color{color.r, color.g, color.b, 255});
+    if (!text_surface) {
+        // Once is enough: the menu redraws without pause.
+        static bool reported = false;
+        if (!reported) {
+            std::fprintf(stderr, "animacoes: TTF_RenderUTF8_Blended failed: %s\n", SDL_GetError());
+            reported = true;
+        }
+        return;
+    }
+    SDL_Rect text_rect{x - text_surface->w / 2, y - text_surface->h / 2, text_surface->w, text_surface->h};
+    SDL_BlitSurface(text_surface, nullptr, screen, &text_rect);
+    SDL_FreeSurface(text_surface);
+}
+
+void draw_menu() {
+    platform::clear(screen, BLACK);
+    for (const MenuLine& line : MENU_LINES) {
+        draw_text(line.text, font, WHITE, line.x, line.y);
+    }
+}
+
+Choice choose(std::span<const SDL_Event> events) {
+    for (const SDL_Event& event : events) {
+        if (const Choice choice = choice_of(event); choice != Choice::none) {
+            return choice;
+        }
+    }
+    return Choice::none;
+}
+
+void start_up() {
+    screen = platform::start_display(CAPTION);
+    std::array<const char*, MENU_LINES.size()> texts{};
+    std::ranges::transform(MENU_LINES, texts.begin(), &MenuLine::text);
+    font = platform::load_font(platform::default_font_candidates(), font_points(FONT_SIZE), texts);
+}
+
+void main() {
+    for (;;) {
+        draw_menu();
+        platform::present(screen);
+        switch (choose(platform::take_events())) {
+            case Choice::celestial_bodies: run_celestial_bodies_animation();
+            case Choice::fireworks: run_fireworks_animation();
+            case Choice::quit: platform::shut_down_and_exit();
+            case Choice::none: break;
+        }
+    }
+}
+
+void run_celestial_bodies_animation() { celestial_main(); }
+
+void run_fireworks_animation() { fireworks_main(); }
+
+}  // namespace menu

@@ -1,0 +1,63 @@
+// The menu screen: five lines of text, and the keys that choose an animation or leave.
+#pragma once
+
+#include "platform/color.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <span>
+
+namespace menu {
+
+constexpr int SCREEN_WIDTH = 1920;
+constexpr int SCREEN_HEIGHT = 1080;
+constexpr platform::Color WHITE{255, 255, 255};
+constexpr platform::Color BLACK{0, 0, 0};
+constexpr const char* CAPTION = "Escolha uma Animação";
+constexpr int FONT_SIZE = 36;
+
+// The default font's sizes are scaled by 11/16, so that size 36 opens at 24 points: glyphs
+// whose ink is at most 25 px tall, and lines 25 px apart stay clear of each other.
+constexpr int font_points(int size) { return size * 11 / 16; }
+
+struct MenuLine {
+    const char* text;
+    int x;
+    int y;
+};
+
+constexpr std::array<MenuLine, 5> MENU_LINES{{
+    {"Escolha uma animação:", SCREEN_WIDTH / 2, SCREEN_HEIGHT / 4},
+    {"1 - Movimento dos Astros Celestes", SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2},
+    {"2 - Fogos de Artifício", SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2 + 50},
+    {"Pressione 'ESC' para sair", SCREEN_WIDTH / 2, SCREEN_HEIGHT - 50},
+    {"by Quirabel", SCREEN_WIDTH / 2, SCREEN_HEIGHT - 25},
+}};
+
+extern SDL_Surface* screen;
+extern TTF_Font* font;
+
+// Draws one line of UTF-8 text onto `screen`, centred on (x, y); an odd width or height
+// puts the extra pixel right of or below the centre.
+void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, int y);
+
+// Clears `screen` to black and draws the five lines.
+void draw_menu();
+
+enum class Choice { none, celestial_bodies, fireworks, quit };
+
+// The first event of the batch that decides something; later ones are never acted upon.
+Choice choose(std::span<const SDL_Event> events);
+
+// Starts the display with the menu's caption and opens the font.
+void start_up();
+
+// The menu loop: draw, present, handle the events, at once again.
+[[noreturn]] void main();
+
+[[noreturn]] void run_celestial_bodies_animation();
+[[noreturn]] void run_fireworks_animation();
+
+}  // namespace menu

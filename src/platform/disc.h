@@ -1,0 +1,14 @@
+// A filled disc drawn straight into a surface's rows.
+#pragma once
+
+#include "platform/color.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+// Fills the pixels whose distance from (cx, cy) is under radius + 1/2, so a disc is
+// 2 * radius + 1 pixels across; whatever falls outside the clip rectangle is left alone.
+void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color);
+
+}  // namespace platform

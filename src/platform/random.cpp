@@ -1,0 +1,20 @@
+// Pseudo-random values from one generator, seeded differently on every run.
+#include "platform/random.h"
+
+#include <random>
+
+namespace platform {
+namespace {
+
+std::mt19937& generator() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+}  // namespace
+
+int random_int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator()); }
+
+double random_real(double low, double high) { return std::uniform_real_distribution<double>(low, high)(generator()); }
+
+}  // namespace platform
