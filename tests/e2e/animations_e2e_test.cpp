@@ -1,0 +1,133 @@
+// The two animations in a real window: captions, what is drawn, how it moves, endings.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace e2e;
+
+void enter(Program& program, const char* key, std::initializer_list<const char*> modifiers, const char* caption) {
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    ASSERT_TRUE(program.wait_for_caption("Escolha uma Animação")) << program.caption();
+    program.press(key, modifiers);
+    ASSERT_TRUE(program.wait_for_caption(caption)) << program.caption();
+}
+
+bool is_grey_body(Rgb pixel) { return pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100; }
+
+bool inside(const Blob& blob, const Image& image) {
+    return blob.left > 0 && blob.top > 0 && blob.right < image.width - 1 && blob.bottom < image.height - 1;
+}
+
+TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
+    Program program;
+    enter(program, "1", {}, "Movimento dos Astros Celestes");
+    Image first;
+    ASSERT_TRUE(eventually([&] { return find_blobs(first = program.capture()).size() > 500; }, 5s));
+
+    for (Rgb pixel : first.pixels) {
+        ASSERT_TRUE(pixel.is_black() || is_grey_body(pixel))
+            << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
+    }
+    const std::vector<Blob> before = find_blobs(first);
+    // Overlapping discs merge into one patch; a few sit wholly under others.
+    EXPECT_GT(before.size(), 750u);
+    EXPECT_LE(before.size(), 1000u);
+    for (const Blob& blob : before) {
+        if (blob.one_colour && inside(blob, first)) {
+            EXPECT_LE(blob.width(), 11);
+            EXPECT_LE(blob.height(), 11);
+        }
+    }
+
+    struct timespec second{1, 0};
+    nanosleep(&second, nullptr);
+    const Image later = program.capture();
+    ASSERT_NE(later, first) << "the field did not move";
+    // Each disc is found again, of its shade and size, within the 42 px that a second of
+    // drift allows at most.
+    std::vector<double> moves;
+    for (const Blob& blob : find_blobs(later)) {
+        if (!blob.one_colour || !inside(blob, later)) {
+            continue;
+        }
+        double nearest = 1e9;
+        for (const Blob& old : before) {
+            if (old.one_colour && old.colour == blob.colour && old.width() == blob.width() &&
+                old.height() == blob.height()) {
+                nearest = std::min(nearest, std::hypot(old.centre_x() - blob.centre_x(), old.centre_y() - blob.centre_y()));
+            }
+        }
+        if (nearest < 45) {
+            moves.push_back(nearest);
+        }
+    }
+    ASSERT_GT(moves.size(), 500u) << "most discs drift, none jumps";
+    std::ranges::nth_element(moves, moves.begin() + static_cast<std::ptrdiff_t>(moves.size() / 2));
+    const double median = moves[moves.size() / 2];
+    EXPECT_GT(median, 3) << "the field moved, but slowly";
+    EXPECT_LT(median, 35) << "the field moved, but slowly";
+
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST(CelestialBodies, StartOnShiftOneAndEndOnTheCloseRequest) {
+    Program program;
+    enter(program, "1", {"Shift_L"}, "Movimento dos Astros Celestes");
+    program.request_close();
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+const Rgb FIREWORK_COLOURS[] = {{255, 255, 0}, {255, 165, 0}, {255, 0, 0}};
+
+TEST(Fireworks, YellowOrangeAndRedDiscsRiseUntilEscape) {
+    Program program;
+    enter(program, "2", {}, "Fogos de Artifício");
+    Image first;
+    ASSERT_TRUE(eventually([&] { return find_blobs(first = program.capture()).size() >= 4; }, 10s));
+    for (Rgb pixel : first.pixels) {
+        ASSERT_TRUE(pixel.is_black() || std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS))
+            << "colour (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
+    }
+    const std::vector<Blob> before = find_blobs(first);
+    int round_discs = 0, whole = 0;
+    for (const Blob& blob : before) {
+        if (blob.one_colour && inside(blob, first)) {
+            ++whole;
+            round_discs += blob.width() == blob.height() && blob.width() >= 7 && blob.width() <= 13;
+        }
+    }
+    EXPECT_GE(round_discs * 10, whole * 8) << "discs of radius 3 to 6, a few overlapping";
+
+    struct timespec pause{0, 200'000'000};
+    nanosleep(&pause, nullptr);
+    const Image later = program.capture();
+    int rose = 0;
+    for (const Blob& blob : find_blobs(later)) {
+        for (const Blob& old : before) {
+            if (blob.one_colour && old.one_colour && inside(blob, later) && inside(old, first) &&
+                old.colour == blob.colour && old.width() == blob.width() && old.centre_x() == blob.centre_x()) {
+                EXPECT_LT(blob.centre_y(), old.centre_y()) << "a firework at x = " << blob.centre_x() << " sank";
+                rose += blob.centre_y() < old.centre_y();
+            }
+        }
+    }
+    EXPECT_GT(rose, 0) << "no firework rose between the two looks";
+
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST(Fireworks, EndOnTheCloseRequest) {
+    Program program;
+    enter(program, "2", {}, "Fogos de Artifício");
+    program.request_close();
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+}  // namespace

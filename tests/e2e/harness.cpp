@@ -1,0 +1,410 @@
+// Runs the real program in a private Xvfb and works it as a keyboard and a window manager do.
+#include "harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+// The X errors of a request that raced the window's going away are expected, not fatal.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+void stop_child(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
+    kill(pid, SIGTERM);
+    const bool ended = eventually([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 3000ms);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// In a child between fork and exec: ends with the test program, however that one ends.
+void die_with_parent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+Window find_shown_window(Display* display, Window parent, Atom name_atom) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool named = XGetWindowProperty(display, children[i], name_atom, 0, 0, False, AnyPropertyType, &type,
+                                              &format, &items, &left, &data) == Success &&
+                           type != None;
+        if (data) {
+            XFree(data);
+        }
+        if (named && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
+        } else {
+            found = find_shown_window(display, children[i], name_atom);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+std::vector<std::string> program_environment(const std::string& display) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("SDL_VIDEODRIVER=") &&
+            !text.starts_with("WAYLAND_DISPLAY=")) {
+            environment.emplace_back(text);
+        }
+    }
+    environment.push_back("DISPLAY=" + display);
+    return environment;
+}
+
+// ANIMACOES_E2E_WRAPPER, split at spaces, goes before the program (valgrind and its options).
+std::vector<std::string> command_line(const std::filesystem::path& executable) {
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("ANIMACOES_E2E_WRAPPER")) {
+        std::istringstream in(wrapper);
+        words.assign(std::istream_iterator<std::string>(in), {});
+    }
+    words.push_back(executable.string());
+    return words;
+}
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds limit) {
+    static const double factor = [] {
+        const char* text = std::getenv("ANIMACOES_E2E_SLOWDOWN");
+        const double value = text ? std::atof(text) : 1.0;
+        return value >= 1.0 ? value : 1.0;
+    }();
+    return std::chrono::milliseconds(static_cast<long long>(static_cast<double>(limit.count()) * factor));
+}
+
+std::vector<Blob> find_blobs(const Image& image) {
+    std::vector<Blob> blobs;
+    std::vector<bool> seen(image.pixels.size(), false);
+    std::vector<std::pair<int, int>> stack;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::size_t index = static_cast<std::size_t>(y) * image.width + x;
+            if (seen[index] || image.pixels[index].is_black()) {
+                continue;
+            }
+            Blob blob{x, y, x, y, 0, true, image.pixels[index]};
+            seen[index] = true;
+            stack.assign(1, {x, y});
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                ++blob.pixel_count;
+                blob.one_colour = blob.one_colour && image.at(px, py) == blob.colour;
+                blob.left = std::min(blob.left, px);
+                blob.right = std::max(blob.right, px);
+                blob.top = std::min(blob.top, py);
+                blob.bottom = std::max(blob.bottom, py);
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) {
+                            continue;
+                        }
+                        const std::size_t next = static_cast<std::size_t>(ny) * image.width + nx;
+                        if (!seen[next] && !image.pixels[next].is_black()) {
+                            seen[next] = true;
+                            stack.emplace_back(nx, ny);
+                        }
+                    }
+                }
+            }
+            blobs.push_back(blob);
+        }
+    }
+    return blobs;
+}
+
+std::vector<Band> find_bands(const Image& image) {
+    std::vector<Band> bands;
+    bool in_band = false;
+    for (int y = 0; y < image.height; ++y) {
+        int left = image.width, right = -1;
+        for (int x = 0; x < image.width; ++x) {
+            if (!image.at(x, y).is_black()) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        const bool ink = right >= 0;
+        if (ink && !in_band) {
+            bands.push_back({left, y, right, y});
+        } else if (ink) {
+            Band& band = bands.back();
+            band.left = std::min(band.left, left);
+            band.right = std::max(band.right, right);
+            band.bottom = y;
+        }
+        in_band = ink;
+    }
+    return bands;
+}
+
+XServer::XServer() {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        die_with_parent();
+        close(pipe_ends[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        const std::string fd = std::to_string(pipe_ends[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    // Xvfb writes its display number, then a newline, once it accepts connections.
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + scaled(20s);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd readable{pipe_ends[0], POLLIN, 0};
+        if (poll(&readable, 1, 100) > 0) {
+            char buffer[16];
+            const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    close(pipe_ends[0]);
+    if (number.find('\n') == std::string::npos) {
+        stop_child(pid_);
+        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+    }
+    name_.assign(1, ':');
+    name_.append(number, 0, number.find('\n'));
+    display_ = XOpenDisplay(name_.c_str());
+    if (!display_) {
+        stop_child(pid_);
+        throw std::runtime_error("cannot connect to Xvfb on " + name_);
+    }
+    XSetErrorHandler(ignore_x_error);
+}
+
+XServer::~XServer() {
+    if (display_) {
+        XCloseDisplay(display_);
+    }
+    stop_child(pid_);
+}
+
+XServer& x_server() {
+    static XServer server;
+    return server;
+}
+
+Program::Program(std::filesystem::path executable) {
+    XServer& server = x_server();
+    char error_template[] = "/tmp/animacoes-e2e-stderr-XXXXXX";
+    const int error_fd = mkstemp(error_template);
+    error_file_ = error_template;
+    std::vector<std::string> environment = program_environment(server.display_name());
+    std::vector<std::string> arguments = command_line(executable);
+    pid_ = fork();
+    if (pid_ == 0) {
+        die_with_parent();
+        const int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, STDIN_FILENO);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(error_fd, STDERR_FILENO);
+        std::vector<char*> argv = c_strings(arguments);
+        std::vector<char*> envp = c_strings(environment);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(error_fd);
+}
+
+Program::~Program() {
+    if (!status_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(error_file_, ignored);
+}
+
+bool Program::wait_for_window() {
+    Display* display = x_server().connection();
+    const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
+    return eventually(
+        [&] {
+            window_ = find_shown_window(display, DefaultRootWindow(display), name_atom);
+            return window_ != 0 || !running();
+        },
+        10s) &&
+           window_ != 0;
+}
+
+std::string Program::caption() const {
+    Display* display = x_server().connection();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &left,
+                           &data) == Success &&
+        data) {
+        text.assign(reinterpret_cast<const char*>(data), items);
+        XFree(data);
+    }
+    return text;
+}
+
+bool Program::wait_for_caption(const std::string& expected) {
+    return eventually([&] { return caption() == expected; }, 5s);
+}
+
+void Program::press(const char* key, std::initializer_list<const char*> modifiers) {
+    Display* display = x_server().connection();
+    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+    auto code = [display](const char* name) { return XKeysymToKeycode(display, XStringToKeysym(name)); };
+    for (const char* modifier : modifiers) {
+        XTestFakeKeyEvent(display, code(modifier), True, CurrentTime);
+    }
+    XTestFakeKeyEvent(display, code(key), True, CurrentTime);
+    XTestFakeKeyEvent(display, code(key), False, CurrentTime);
+    for (const char* modifier : modifiers) {
+        XTestFakeKeyEvent(display, code(modifier), False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+void Program::request_close() {
+    Display* display = x_server().connection();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window_, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+void Program::resize(int width, int height) {
+    Display* display = x_server().connection();
+    XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+}
+
+Image Program::capture() const {
+    Display* display = x_server().connection();
+    XWindowAttributes attributes{};
+    Image image;
+    if (!XGetWindowAttributes(display, window_, &attributes)) {
+        return image;
+    }
+    XImage* shot = XGetImage(display, window_, 0, 0, static_cast<unsigned>(attributes.width),
+                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!shot) {
+        return image;
+    }
+    image.width = shot->width;
+    image.height = shot->height;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t pixel = shot->bits_per_pixel == 32 ? row[x] : static_cast<std::uint32_t>(XGetPixel(shot, x, y));
+            image.pixels[static_cast<std::size_t>(y) * image.width + x] = {
+                static_cast<std::uint8_t>((pixel & shot->red_mask) >> 16),
+                static_cast<std::uint8_t>((pixel & shot->green_mask) >> 8),
+                static_cast<std::uint8_t>(pixel & shot->blue_mask)};
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+bool Program::running() {
+    if (status_) {
+        return false;
+    }
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) != pid_) {
+        return true;
+    }
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    return false;
+}
+
+std::optional<int> Program::wait_for_exit(std::chrono::milliseconds limit) {
+    eventually([this] { return !running(); }, limit);
+    return status_;
+}
+
+long Program::resident_kib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+std::string Program::error_output() const {
+    std::ifstream in(error_file_);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace e2e

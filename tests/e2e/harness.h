@@ -1,0 +1,142 @@
+// Runs the real program in a private Xvfb and works it as a keyboard and a window manager do.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <time.h>
+#include <string>
+#include <vector>
+
+// Xlib stays out of the tests: its macros (None, Status, ...) clash with GoogleTest.
+struct _XDisplay;
+
+namespace e2e {
+
+using XWindow = unsigned long;
+
+using namespace std::chrono_literals;
+
+// Every wait of the harness, stretched by ANIMACOES_E2E_SLOWDOWN (a factor) for slow runs
+// such as under valgrind.
+std::chrono::milliseconds scaled(std::chrono::milliseconds limit);
+
+// Polls `done` until it holds or the (scaled) limit has passed; says which.
+template <typename Predicate>
+bool eventually(Predicate done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + scaled(limit);
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        struct timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    friend bool operator==(Rgb, Rgb) = default;
+    bool is_black() const { return r == 0 && g == 0 && b == 0; }
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    bool operator==(const Image&) const = default;
+};
+
+// A connected patch of pixels that are not black (eight neighbours).
+struct Blob {
+    int left, top, right, bottom;  // inclusive
+    int pixel_count;
+    bool one_colour;
+    Rgb colour;  // of its first pixel
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    double centre_x() const { return (left + right) / 2.0; }
+    double centre_y() const { return (top + bottom) / 2.0; }
+};
+std::vector<Blob> find_blobs(const Image& image);
+
+// Rows with ink gathered into bands, one for each line of text that touches no other.
+struct Band {
+    int left, top, right, bottom;
+};
+std::vector<Band> find_bands(const Image& image);
+
+// A private Xvfb on a free display, stopped when the object goes.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display_name() const { return name_; }
+    _XDisplay* connection() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    _XDisplay* display_ = nullptr;
+};
+
+// The one Xvfb of this test program.
+XServer& x_server();
+
+// The program under test, killed when the object goes if it has not ended.
+class Program {
+public:
+    explicit Program(std::filesystem::path executable = ANIMACOES_EXECUTABLE);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Waits for the program's window to be shown; false if it never is.
+    bool wait_for_window();
+    XWindow window() const { return window_; }
+
+    std::string caption() const;
+    bool wait_for_caption(const std::string& expected);
+
+    // A press and release of `key`, with the modifier keys held around it, to the window.
+    void press(const char* key, std::initializer_list<const char*> modifiers = {});
+
+    // What a window manager sends when the user closes the window.
+    void request_close();
+
+    // Resizes the window from outside, as a tiling window manager does.
+    void resize(int width, int height);
+
+    Image capture() const;
+
+    // The exit status once the program has ended; nullopt if it is still running at the limit,
+    // or -signal if a signal ended it.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 5000ms);
+
+    bool running();
+
+    // Resident memory in KiB, from /proc.
+    long resident_kib() const;
+
+    std::string error_output() const;
+
+private:
+    pid_t pid_ = -1;
+    XWindow window_ = 0;
+    std::optional<int> status_;
+    std::filesystem::path error_file_;
+};
+
+}  // namespace e2e

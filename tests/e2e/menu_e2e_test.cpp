@@ -1,0 +1,82 @@
+// The menu in a real window: caption, five centred lines, keys that do nothing, endings.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace e2e;
+
+const char* const MENU_CAPTION = "Escolha uma Animação";
+constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
+
+bool has_ink(const Image& image) {
+    return std::ranges::any_of(image.pixels, [](Rgb pixel) { return !pixel.is_black(); });
+}
+
+TEST(Menu, ShowsFiveWhiteLinesCentredOnTheirRowsAndEndsOnEscape) {
+    Program program;
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    EXPECT_EQ(program.caption(), MENU_CAPTION);
+    Image image;
+    ASSERT_TRUE(eventually([&] { return has_ink(image = program.capture()); }, 5s));
+    ASSERT_EQ(image.width, 1920);
+    ASSERT_EQ(image.height, 1080);
+
+    bool white = false;
+    for (Rgb pixel : image.pixels) {
+        ASSERT_TRUE(pixel.r == pixel.g && pixel.g == pixel.b) << "text is white on black";
+        white = white || pixel.r == 255;
+    }
+    EXPECT_TRUE(white);
+    const std::vector<Band> bands = find_bands(image);
+    ASSERT_EQ(bands.size(), 5u) << "five lines, lines 4 and 5 not touching";
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, 960, 2) << "line " << i + 1;
+        EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, LINE_ROWS[i], 6) << "line " << i + 1;
+    }
+    EXPECT_LT(bands[3].bottom, bands[4].top - 1);
+
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST(Menu, IgnoresKeypadDigitsOtherKeysAndReleasesThenActsOnDigitOne) {
+    Program program;
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    for (const char* key : {"KP_1", "KP_2", "KP_End", "KP_Down", "a", "3", "Return", "space", "q"}) {
+        program.press(key);
+    }
+    program.press("1", {"Control_L"});
+    // Had any key before it acted, the caption would now be another or the program gone.
+    ASSERT_TRUE(program.wait_for_caption("Movimento dos Astros Celestes")) << program.caption();
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST(Menu, EndsWithStatusZeroOnTheCloseRequest) {
+    Program program;
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    program.request_close();
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST(StartUp, WithoutItsFontEndsWithAnErrorNamingTheFont) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("animacoes-no-font-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ANIMACOES_EXECUTABLE, folder / "animacoes",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        Program program(folder / "animacoes");
+        const std::optional<int> status = program.wait_for_exit();
+        ASSERT_TRUE(status.has_value()) << "it never ended";
+        EXPECT_NE(*status, 0);
+        EXPECT_NE(program.error_output().find("freesansbold.ttf"), std::string::npos) << program.error_output();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
