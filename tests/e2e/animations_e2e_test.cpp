@@ -37,12 +37,15 @@ TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
     // Overlapping discs merge into one patch; a few sit wholly under others.
     EXPECT_GT(before.size(), 750u);
     EXPECT_LE(before.size(), 1000u);
+    // Two discs of one shade that overlap make a wider patch, but seldom.
+    int single = 0, small = 0;
     for (const Blob& blob : before) {
         if (blob.one_colour && inside(blob, first)) {
-            EXPECT_LE(blob.width(), 11);
-            EXPECT_LE(blob.height(), 11);
+            ++single;
+            small += blob.width() <= 11 && blob.height() <= 11;
         }
     }
+    EXPECT_GE(small * 100, single * 98) << small << " of " << single << " discs at most 11 px across";
 
     struct timespec second{1, 0};
     nanosleep(&second, nullptr);
@@ -89,7 +92,14 @@ TEST(Fireworks, YellowOrangeAndRedDiscsRiseUntilEscape) {
     Program program;
     enter(program, "2", {}, "Fogos de Artifício");
     Image first;
-    ASSERT_TRUE(eventually([&] { return find_blobs(first = program.capture()).size() >= 4; }, 10s));
+    // The caption changes before the first frame is shown, over the menu's grey text.
+    auto fireworks_shown = [&] {
+        const std::vector<Blob> blobs = find_blobs(first = program.capture());
+        return blobs.size() >= 4 && std::ranges::none_of(blobs, [](const Blob& blob) {
+                   return blob.colour.r == blob.colour.g && blob.colour.g == blob.colour.b;
+               });
+    };
+    ASSERT_TRUE(eventually(fireworks_shown, 10s)) << "no frame of fireworks alone";
     for (Rgb pixel : first.pixels) {
         ASSERT_TRUE(pixel.is_black() || std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS))
             << "colour (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
