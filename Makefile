@@ -1,4 +1,4 @@
-# The front door: make run, make test, make build (and make bench, make package, ...).
+# The front door: make run, make test, make build, make bench.
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 JOBS := $(shell nproc 2>/dev/null || echo 2)
@@ -6,7 +6,9 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-freefont-ttf
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libx11-dev libxtst-dev
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb xauth libx11-dev libxtst-dev
+BENCH_FLAGS := --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
+	--benchmark_report_aggregates_only=true --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
 
 # Installs the Debian packages of $(1) that are missing; apt-get update only when some are.
 define install-packages
@@ -18,7 +20,7 @@ define install-packages
 	fi
 endef
 
-.PHONY: all build run test deps test-deps
+.PHONY: all build run test bench deps test-deps bench-deps
 
 all: build
 
@@ -27,6 +29,9 @@ deps:
 
 test-deps:
 	$(call install-packages,$(TEST_PACKAGES))
+
+bench-deps:
+	$(call install-packages,$(BENCH_PACKAGES))
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -39,3 +44,9 @@ test: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The window benchmarks run in an Xvfb of the window's size; the ratios come last.
+bench: bench-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ./$(BUILD)/frame_bench $(BENCH_FLAGS)

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::array COLORS{YELLOW, ORANGE, RED};
 
+// At most one birth a frame, and at the slowest speed 1080 / 5 frames of flight: reserved
+// once, the list never allocates in a frame.
+constexpr std::size_t MOST_IN_FLIGHT = SCREEN_HEIGHT / 5;
+
 }  // namespace
 
 Firework::Firework()
@@ -44,6 +48,7 @@ void frame(SDL_Surface* target, std::vector<Firework>& list, std::uint64_t ticks
 
 void main() {
     screen = platform::start_display(CAPTION);
+    fireworks.reserve(MOST_IN_FLIGHT);
     for (;;) {
         if (platform::holds_stop_request(platform::take_events())) {
             platform::shut_down_and_exit();

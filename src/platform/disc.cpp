@@ -2,11 +2,22 @@
 #include "platform/disc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
+
+// dx² + dy² < (r + 1/2)² holds for whole numbers exactly when dx² + dy² <= r² + r.
+constexpr int half_width(int radius, int dy) {
+    int width = radius;
+    while (width * width + dy * dy > radius * radius + radius) {
+        --width;
+    }
+    return width;
+}
 
 void fill_span(SDL_Surface* surface, int y, int left, int right, Uint32 pixel) {
     auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
@@ -24,32 +35,18 @@ void fill_span(SDL_Surface* surface, int y, int left, int right, Uint32 pixel) {
     }
 }
 
-}  // namespace
-
-void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color) {
-    if (radius < 0) {
-        return;
-    }
+// Any disc, clipped row by row.
+void fill_clipped_disc(SDL_Surface* surface, int cx, int cy, int radius, Uint32 pixel) {
     const SDL_Rect& clip = surface->clip_rect;
     const int clip_right = clip.x + clip.w - 1;
     const int clip_bottom = clip.y + clip.h - 1;
-    if (cx + radius < clip.x || cx - radius > clip_right || cy + radius < clip.y || cy - radius > clip_bottom) {
-        return;
-    }
-    const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) {
-        return;
-    }
-    // dx² + dy² < (r + 1/2)² holds for whole numbers exactly when dx² + dy² <= r² + r.
-    const int limit = radius * radius + radius;
-    int half_width = radius;
+    int width = radius;
     for (int dy = 0; dy <= radius; ++dy) {
-        while (half_width * half_width + dy * dy > limit) {
-            --half_width;
+        while (width * width + dy * dy > radius * radius + radius) {
+            --width;
         }
-        const int left = std::max(cx - half_width, clip.x);
-        const int right = std::min(cx + half_width, clip_right);
+        const int left = std::max(cx - width, clip.x);
+        const int right = std::min(cx + width, clip_right);
         if (left > right) {
             continue;
         }
@@ -59,6 +56,49 @@ void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color) {
         if (dy != 0 && cy + dy >= clip.y && cy + dy <= clip_bottom) {
             fill_span(surface, cy + dy, left, right, pixel);
         }
+    }
+}
+
+// The small discs of the animations, wholly inside and four bytes a pixel, are by far the
+// most drawn: each radius has its rows' widths fixed at compile time, so a disc is a run of
+// stores with no loop to mispredict.
+constexpr int LARGEST_UNROLLED_RADIUS = 8;
+
+template <int RADIUS>
+void fill_whole_disc(std::uint8_t* centre, int pitch, Uint32 pixel) {
+    [&]<int... ROW>(std::integer_sequence<int, ROW...>) {
+        (std::fill_n(reinterpret_cast<std::uint32_t*>(centre + (ROW - RADIUS) * pitch) - half_width(RADIUS, ROW - RADIUS),
+                     2 * half_width(RADIUS, ROW - RADIUS) + 1, pixel),
+         ...);
+    }(std::make_integer_sequence<int, 2 * RADIUS + 1>{});
+}
+
+using WholeDisc = void (*)(std::uint8_t*, int, Uint32);
+constexpr auto WHOLE_DISCS = []<int... RADIUS>(std::integer_sequence<int, RADIUS...>) {
+    return std::array<WholeDisc, sizeof...(RADIUS)>{fill_whole_disc<RADIUS>...};
+}(std::make_integer_sequence<int, LARGEST_UNROLLED_RADIUS + 1>{});
+
+}  // namespace
+
+void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color) {
+    const SDL_Rect& clip = surface->clip_rect;
+    if (radius < 0 || cx + radius < clip.x || cx - radius >= clip.x + clip.w || cy + radius < clip.y ||
+        cy - radius >= clip.y + clip.h) {
+        return;
+    }
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
+    const bool whole = cx - radius >= clip.x && cx + radius < clip.x + clip.w && cy - radius >= clip.y &&
+                       cy + radius < clip.y + clip.h;
+    if (whole && radius <= LARGEST_UNROLLED_RADIUS && surface->format->BytesPerPixel == 4) {
+        auto* centre = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(cy) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(cx) * 4;
+        WHOLE_DISCS[static_cast<std::size_t>(radius)](centre, surface->pitch, pixel);
+    } else {
+        fill_clipped_disc(surface, cx, cy, radius, pixel);
     }
     if (locked) {
         SDL_UnlockSurface(surface);

@@ -175,7 +175,18 @@ bool holds_stop_request(std::span<const SDL_Event> events) {
 }
 
 void clear(SDL_Surface* surface, Color color) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, color.r, color.g, color.b));
+    const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
+    const SDL_Rect& area = surface->clip_rect;
+    if (surface->format->BytesPerPixel != 4) {
+        SDL_FillRect(surface, nullptr, pixel);
+        return;
+    }
+    // Ordinary stores keep the frame in cache for the drawing that follows; SDL_FillRect's
+    // streaming stores send it to memory, and every disc's rows must then come back.
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::fill_n(row + area.x, area.w, pixel);
+    }
 }
 
 std::vector<std::filesystem::path> default_font_candidates() {

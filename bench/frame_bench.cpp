@@ -1,0 +1,262 @@
+// What a frame costs: each screen's frame on a 1920 × 1080 surface against the bare clear, the
+// disc routine against SDL2_gfx, and, with a display, the same frames presented in a window.
+#include "celestial_bodies_animation.h"
+#include "fireworks_animation.h"
+#include "menu.h"
+#include "platform/disc.h"
+#include "platform/display.h"
+#include "platform/random.h"
+
+#include "harness.h"
+
+#include <SDL2_gfxPrimitives.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int WIDTH = 1920;
+constexpr int HEIGHT = 1080;
+constexpr platform::Color BLACK{0, 0, 0};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
+// The pixel format of the window on a 24-bit X display.
+std::unique_ptr<SDL_Surface, SurfaceDeleter> frame_surface() {
+    return std::unique_ptr<SDL_Surface, SurfaceDeleter>(
+        SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888));
+}
+
+struct Disc {
+    int x, y, radius;
+    platform::Color color;
+};
+
+std::vector<Disc> random_discs() {
+    std::vector<Disc> discs(1000);
+    for (Disc& disc : discs) {
+        disc = {platform::random_int(0, WIDTH), platform::random_int(0, HEIGHT), platform::random_int(1, 5),
+                {200, 200, 200}};
+    }
+    return discs;
+}
+
+// A tick step of 2 ms passes the spawn test one frame in five: about 22 fireworks in flight.
+constexpr std::uint64_t TICK_STEP = 2;
+
+void warm_up(std::vector<fireworks_animation::Firework>& list, SDL_Surface* surface, std::uint64_t& ticks) {
+    for (int i = 0; i < 2000; ++i) {
+        fireworks_animation::frame(surface, list, ticks += TICK_STEP);
+    }
+}
+
+void BM_Clear(benchmark::State& state) {
+    auto surface = frame_surface();
+    for (auto _ : state) {
+        platform::clear(surface.get(), BLACK);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Clear);
+
+void BM_CelestialFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
+    for (auto _ : state) {
+        celestial_bodies_animation::update_all(bodies);
+        celestial_bodies_animation::draw_all(surface.get(), bodies);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CelestialFrame);
+
+void BM_FireworksFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    std::vector<fireworks_animation::Firework> list;
+    std::uint64_t ticks = 0;
+    warm_up(list, surface.get(), ticks);
+    std::size_t in_flight = 0;
+    for (auto _ : state) {
+        fireworks_animation::frame(surface.get(), list, ticks += TICK_STEP);
+        in_flight += list.size();
+        benchmark::ClobberMemory();
+    }
+    state.counters["in_flight"] = static_cast<double>(in_flight) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FireworksFrame);
+
+void BM_MenuFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    TTF_Init();
+    menu::font = TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
+    if (!menu::font) {
+        state.SkipWithError("the font did not open");
+        return;
+    }
+    menu::screen = surface.get();
+    for (auto _ : state) {
+        menu::draw_menu();
+        benchmark::ClobberMemory();
+    }
+    TTF_CloseFont(menu::font);
+    TTF_Quit();
+}
+BENCHMARK(BM_MenuFrame);
+
+void BM_Disc(benchmark::State& state) {
+    auto surface = frame_surface();
+    const std::vector<Disc> discs = random_discs();
+    for (auto _ : state) {
+        for (const Disc& disc : discs) {
+            platform::fill_disc(surface.get(), disc.x, disc.y, disc.radius, disc.color);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Disc);
+
+void BM_DiscSdl2Gfx(benchmark::State& state) {
+    auto surface = frame_surface();
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    const std::vector<Disc> discs = random_discs();
+    for (auto _ : state) {
+        for (const Disc& disc : discs) {
+            filledCircleRGBA(renderer.get(), static_cast<Sint16>(disc.x), static_cast<Sint16>(disc.y),
+                             static_cast<Sint16>(disc.radius), disc.color.r, disc.color.g, disc.color.b, 255);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DiscSdl2Gfx);
+
+// In the real window: the program's own present path, one frame per iteration, no wait.
+SDL_Surface* window_surface() {
+    static SDL_Surface* surface = platform::start_display("animacoes benchmark");
+    return surface;
+}
+
+void BM_WindowClearPresent(benchmark::State& state) {
+    SDL_Surface* screen = window_surface();
+    for (auto _ : state) {
+        platform::take_events();
+        platform::clear(screen, BLACK);
+        platform::present(screen);
+    }
+}
+
+void BM_WindowCelestialFrame(benchmark::State& state) {
+    SDL_Surface* screen = window_surface();
+    std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
+    for (auto _ : state) {
+        platform::take_events();
+        celestial_bodies_animation::update_all(bodies);
+        celestial_bodies_animation::draw_all(screen, bodies);
+        platform::present(screen);
+    }
+}
+
+void BM_WindowFireworksFrame(benchmark::State& state) {
+    SDL_Surface* screen = window_surface();
+    std::vector<fireworks_animation::Firework> list;
+    std::uint64_t ticks = 0;
+    warm_up(list, screen, ticks);
+    for (auto _ : state) {
+        platform::take_events();
+        fireworks_animation::frame(screen, list, ticks += TICK_STEP);
+        platform::present(screen);
+    }
+}
+
+// From the program's start to its first menu frame on screen, in a private Xvfb; polled,
+// so an upper bound to within a poll and a capture.
+void BM_StartToMenuFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        e2e::Program program;
+        const bool shown = program.wait_for_window() && e2e::eventually(
+                                                          [&] {
+                                                              const e2e::Image image = program.capture();
+                                                              return std::ranges::any_of(image.pixels, [](e2e::Rgb pixel) {
+                                                                  return !pixel.is_black();
+                                                              });
+                                                          },
+                                                          5s);
+        if (!shown) {
+            state.SkipWithError("the menu never showed");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_StartToMenuFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Prints, after the usual table, each frame's cost as a multiple of its floor's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions, the median of each benchmark; otherwise its one run.
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((single || median) && !run.error_occurred) {
+                seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-52s %8s  %s\n", "ratio", "measured", "target");
+        ratio("BM_CelestialFrame", "BM_Clear", "<= 1.15");
+        ratio("BM_FireworksFrame", "BM_Clear", "<= 1.03");
+        ratio("BM_MenuFrame", "BM_Clear", "");
+        ratio("BM_DiscSdl2Gfx", "BM_Disc", ">= 10");
+        ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "");
+        ratio("BM_WindowFireworksFrame", "BM_WindowClearPresent", "");
+    }
+
+private:
+    void ratio(const std::string& frame, const std::string& floor, const char* target) {
+        if (seconds_.contains(frame) && seconds_.contains(floor)) {
+            std::printf("%-52s %8.3f  %s\n", (frame + " / " + floor).c_str(), seconds_[frame] / seconds_[floor],
+                        target);
+        }
+    }
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (std::getenv("DISPLAY")) {
+        benchmark::RegisterBenchmark("BM_WindowClearPresent", BM_WindowClearPresent);
+        benchmark::RegisterBenchmark("BM_WindowCelestialFrame", BM_WindowCelestialFrame);
+        benchmark::RegisterBenchmark("BM_WindowFireworksFrame", BM_WindowFireworksFrame);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    SDL_Quit();
+    return 0;
+}
