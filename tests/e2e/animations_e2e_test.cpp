@@ -140,4 +140,53 @@ TEST(Fireworks, EndOnTheCloseRequest) {
     EXPECT_EQ(program.wait_for_exit(), 0);
 }
 
+TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
+    for (const auto& [key, caption] : {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+        Program program;
+        enter(program, key, {}, caption);
+        // Warm-up: the first frames map the framebuffer and fill SDL's and the list's buffers.
+        struct timespec warm_up{2, 0}, run{6, 0};
+        nanosleep(&warm_up, nullptr);
+        const long before = program.resident_kib();
+        nanosleep(&run, nullptr);
+        const long after = program.resident_kib();
+        ASSERT_GT(before, 0);
+        EXPECT_LE(after - before, 512) << caption << ": " << before << " KiB, then " << after << " KiB";
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << caption;
+    }
+}
+
+// A tiling window manager, or a smaller screen, resizes even a window of fixed size.
+TEST(Resize, EachAnimationGoesOnDrawingInTheWindowsNewSizeUntilEscape) {
+    const struct {
+        const char* key;
+        const char* caption;
+    } screens[] = {{"1", "Movimento dos Astros Celestes"}, {"2", "Fogos de Artifício"}};
+    for (const auto& screen : screens) {
+        Program program;
+        enter(program, screen.key, {}, screen.caption);
+        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+            program.resize(width, height);
+            Image before;
+            ASSERT_TRUE(eventually(
+                [&] {
+                    before = program.capture();
+                    return before.width == width && before.height == height;
+                },
+                5s));
+            // The picture goes on changing, over the whole of the new size.
+            const bool changing = eventually(
+                [&] {
+                    const Image now = program.capture();
+                    return now.width == width && now != before && !find_blobs(now).empty();
+                },
+                5s);
+            EXPECT_TRUE(changing) << screen.caption << " froze at " << width << " x " << height;
+        }
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << screen.caption;
+    }
+}
+
 }  // namespace

@@ -63,6 +63,38 @@ TEST(Menu, EndsWithStatusZeroOnTheCloseRequest) {
     EXPECT_EQ(program.wait_for_exit(), 0);
 }
 
+TEST(Menu, IsDrawnWholeAgainAfterTheWindowWasMadeSmallerAndLargerAndStillActs) {
+    Program program;
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    program.resize(1280, 720);
+    ASSERT_TRUE(eventually([&] { return program.capture().width == 1280; }, 5s));
+    program.resize(1920, 1080);
+    // Lines 4 and 5 lie in the part the smaller window lost: only a menu drawn anew shows them.
+    const bool whole = eventually(
+        [&] {
+            const Image image = program.capture();
+            return image.width == 1920 && find_bands(image).size() == 5;
+        },
+        5s);
+    EXPECT_TRUE(whole);
+    program.press("2");
+    EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
+TEST(Menu, TakesADigitWithinASecondOfAFloodOfFiveThousandKeyPresses) {
+    Program program;
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    for (int i = 0; i < 5000; ++i) {
+        program.press(i % 2 ? "a" : "KP_2");
+    }
+    program.press("2");
+    EXPECT_TRUE(eventually([&] { return program.caption() == "Fogos de Artifício"; }, 1s)) << program.caption();
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0);
+}
+
 TEST(StartUp, WithoutItsFontEndsWithAnErrorNamingTheFont) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("animacoes-no-font-" + std::to_string(getpid()));
