@@ -20,7 +20,7 @@ define install-packages
 	fi
 endef
 
-.PHONY: all build run test bench deps test-deps bench-deps
+.PHONY: all build run test test-sanitize memcheck bench deps test-deps bench-deps
 
 all: build
 
@@ -50,3 +50,15 @@ bench: bench-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ./$(BUILD)/frame_bench $(BENCH_FLAGS)
+
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
+SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ANIMACOES_E2E_SLOWDOWN=4
+
+# The whole suite, real-window tests included, built apart with ASan and UBSan.
+test-sanitize: test-deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANIMACOES_TESTS=ON \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)

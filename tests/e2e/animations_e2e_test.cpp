@@ -76,14 +76,14 @@ TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
     EXPECT_LT(median, 35) << "the field moved, but slowly";
 
     program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(CelestialBodies, StartOnShiftOneAndEndOnTheCloseRequest) {
     Program program;
     enter(program, "1", {"Shift_L"}, "Movimento dos Astros Celestes");
     program.request_close();
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 const Rgb FIREWORK_COLOURS[] = {{255, 255, 0}, {255, 165, 0}, {255, 0, 0}};
@@ -130,14 +130,14 @@ TEST(Fireworks, YellowOrangeAndRedDiscsRiseUntilEscape) {
     EXPECT_GT(rose, 0) << "no firework rose between the two looks";
 
     program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(Fireworks, EndOnTheCloseRequest) {
     Program program;
     enter(program, "2", {}, "Fogos de Artifício");
     program.request_close();
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
@@ -153,7 +153,7 @@ TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
         ASSERT_GT(before, 0);
         EXPECT_LE(after - before, 512) << caption << ": " << before << " KiB, then " << after << " KiB";
         program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << caption;
+        EXPECT_EQ(program.wait_for_exit(), 0) << caption << program.error_output();
     }
 }
 
@@ -185,7 +185,7 @@ TEST(Resize, EachAnimationGoesOnDrawingInTheWindowsNewSizeUntilEscape) {
             EXPECT_TRUE(changing) << screen.caption << " froze at " << width << " x " << height;
         }
         program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << screen.caption;
+        EXPECT_EQ(program.wait_for_exit(), 0) << screen.caption << program.error_output();
     }
 }
 

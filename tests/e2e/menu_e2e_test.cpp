@@ -40,7 +40,7 @@ TEST(Menu, ShowsFiveWhiteLinesCentredOnTheirRowsAndEndsOnEscape) {
     EXPECT_LT(bands[3].bottom, bands[4].top - 1);
 
     program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(Menu, IgnoresKeypadDigitsOtherKeysAndReleasesThenActsOnDigitOne) {
@@ -53,14 +53,14 @@ TEST(Menu, IgnoresKeypadDigitsOtherKeysAndReleasesThenActsOnDigitOne) {
     // Had any key before it acted, the caption would now be another or the program gone.
     ASSERT_TRUE(program.wait_for_caption("Movimento dos Astros Celestes")) << program.caption();
     program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(Menu, EndsWithStatusZeroOnTheCloseRequest) {
     Program program;
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
     program.request_close();
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(Menu, IsDrawnWholeAgainAfterTheWindowWasMadeSmallerAndLargerAndStillActs) {
@@ -80,7 +80,7 @@ TEST(Menu, IsDrawnWholeAgainAfterTheWindowWasMadeSmallerAndLargerAndStillActs) {
     program.press("2");
     EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
     program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(Menu, TakesADigitWithinASecondOfAFloodOfFiveThousandKeyPresses) {
@@ -92,7 +92,7 @@ TEST(Menu, TakesADigitWithinASecondOfAFloodOfFiveThousandKeyPresses) {
     program.press("2");
     EXPECT_TRUE(eventually([&] { return program.caption() == "Fogos de Artifício"; }, 1s)) << program.caption();
     program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
 TEST(StartUp, WithoutItsFontEndsWithAnErrorNamingTheFont) {
