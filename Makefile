@@ -62,3 +62,19 @@ test-sanitize: test-deps
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The real program under valgrind, driven by the real-window tests through both animations,
+# a resize and both endings. Any invalid read or write or use of uninitialised memory makes
+# valgrind end the program with status 99, which the tests see. Objects that live until the
+# process ends are by design, so leaks are not checked.
+MEMCHECK := valgrind --error-exitcode=99 --leak-check=no --track-origins=yes --quiet
+MEMCHECK_TESTS := CelestialBodies.StartOnShiftOneAndEndOnTheCloseRequest:Fireworks.EndOnTheCloseRequest:Resize.*
+
+memcheck: test-deps
+	$(call install-packages,valgrind)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	ANIMACOES_E2E_WRAPPER="$(MEMCHECK)" ANIMACOES_E2E_SLOWDOWN=20 \
+	  ./$(BUILD)/animations_e2e_test --gtest_filter='$(MEMCHECK_TESTS)'
+	ANIMACOES_E2E_WRAPPER="$(MEMCHECK)" ANIMACOES_E2E_SLOWDOWN=20 \
+	  ./$(BUILD)/menu_e2e_test --gtest_filter='Menu.IsDrawnWholeAgain*'
