@@ -1,6 +1,8 @@
 // The one window of the process and what lives as long as it.
 #include "platform/display.h"
 
+#include "platform/icon.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,13 @@ void open_window() {
                                   WINDOW_WIDTH, WINDOW_HEIGHT, SDL_WINDOW_SHOWN));
     if (!window) {
         fail_start_up("SDL_CreateWindow");
+    }
+    // A window without its icon is still of use: that failure is only reported.
+    if (SDL_Surface* icon = draw_icon()) {
+        SDL_SetWindowIcon(window.get(), icon);
+        SDL_FreeSurface(icon);
+    } else {
+        std::fprintf(stderr, "animacoes: SDL_CreateRGBSurfaceWithFormat failed for the icon: %s\n", SDL_GetError());
     }
 }
 
@@ -195,7 +204,7 @@ std::vector<std::filesystem::path> default_font_candidates() {
         base = path;
         SDL_free(path);
     }
-    return {base / "data" / "freesansbold.ttf", base / ".." / "share" / "animacoes" / "freesansbold.ttf"};
+    return {base / "data" / "freesansbold.ttf", base / ANIMACOES_INSTALLED_DATA_DIR / "freesansbold.ttf"};
 }
 
 TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int points,

@@ -261,6 +261,10 @@ Program::Program(std::filesystem::path executable) {
         dup2(nothing, STDIN_FILENO);
         dup2(nothing, STDOUT_FILENO);
         dup2(error_fd, STDERR_FILENO);
+        // Far from the build tree, so that nothing is found by way of the working directory.
+        if (chdir("/") != 0) {
+            _exit(126);
+        }
         std::vector<char*> argv = c_strings(arguments);
         std::vector<char*> envp = c_strings(environment);
         execvpe(argv[0], argv.data(), envp.data());
@@ -343,6 +347,33 @@ void Program::resize(int width, int height) {
     Display* display = x_server().connection();
     XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
+}
+
+Image Program::icon() const {
+    Display* display = x_server().connection();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    Image image;
+    if (XGetWindowProperty(display, window_, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &items, &left, &data) != Success ||
+        !data) {
+        return image;
+    }
+    // Width, height, then one ARGB pixel a cardinal, which Xlib hands over as longs.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    if (items >= 2 && items >= 2 + values[0] * values[1]) {
+        image.width = static_cast<int>(values[0]);
+        image.height = static_cast<int>(values[1]);
+        for (unsigned long i = 0; i < values[0] * values[1]; ++i) {
+            const unsigned long pixel = values[2 + i];
+            image.pixels.push_back({static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                    static_cast<std::uint8_t>(pixel)});
+        }
+    }
+    XFree(data);
+    return image;
 }
 
 Image Program::capture() const {

@@ -121,6 +121,9 @@ public:
 
     Image capture() const;
 
+    // The window's icon, from _NET_WM_ICON; empty when it has none.
+    Image icon() const;
+
     // The exit status once the program has ended; nullopt if it is still running at the limit,
     // or -signal if a signal ended it.
     std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 5000ms);

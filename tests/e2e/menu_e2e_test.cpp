@@ -95,6 +95,23 @@ TEST(Menu, TakesADigitWithinASecondOfAFloodOfFiveThousandKeyPresses) {
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
+TEST(Menu, WindowCarriesTheIconOfDiscsOnBlack) {
+    Program program;
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    const Image icon = program.icon();
+    ASSERT_EQ(icon.width, 64);
+    ASSERT_EQ(icon.height, 64);
+    EXPECT_TRUE(icon.at(0, 0).is_black());
+    const Rgb expected[] = {{255, 255, 255}, {200, 200, 200}, {255, 0, 0}, {255, 165, 0}, {255, 255, 0}};
+    for (Rgb colour : expected) {
+        EXPECT_NE(std::ranges::find(icon.pixels, colour), icon.pixels.end())
+            << "(" << int{colour.r} << ", " << int{colour.g} << ", " << int{colour.b} << ")";
+    }
+    EXPECT_EQ(find_blobs(icon).size(), 7u);
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
 TEST(StartUp, WithoutItsFontEndsWithAnErrorNamingTheFont) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("animacoes-no-font-" + std::to_string(getpid()));
