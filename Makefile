@@ -1,11 +1,11 @@
-# The front door: make run, make test, make build, make bench.
+# The front door: make run, make test, make build, make package, make bench (and more below).
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-freefont-ttf
-TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libx11-dev libxtst-dev
+TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libx11-dev libxtst-dev desktop-file-utils
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb xauth libx11-dev libxtst-dev
 BENCH_FLAGS := --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
 	--benchmark_report_aggregates_only=true --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
@@ -20,7 +20,7 @@ define install-packages
 	fi
 endef
 
-.PHONY: all build run test test-sanitize memcheck bench deps test-deps bench-deps
+.PHONY: all build run test test-sanitize memcheck bench package deps test-deps bench-deps
 
 all: build
 
@@ -29,6 +29,10 @@ deps:
 
 test-deps:
 	$(call install-packages,$(TEST_PACKAGES))
+
+# The Debian package, build/animacoes_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench-deps:
 	$(call install-packages,$(BENCH_PACKAGES))
