@@ -5,8 +5,10 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev libsdl2-ttf-dev fonts-freefont-ttf
-TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libx11-dev libxtst-dev desktop-file-utils
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb xauth libx11-dev libxtst-dev
+TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libx11-dev libxtst-dev zlib1g-dev \
+	desktop-file-utils
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb xauth libx11-dev libxtst-dev \
+	zlib1g-dev
 BENCH_FLAGS := --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
 	--benchmark_report_aggregates_only=true --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
 
@@ -20,7 +22,7 @@ define install-packages
 	fi
 endef
 
-.PHONY: all build run test test-sanitize memcheck bench package deps test-deps bench-deps
+.PHONY: all build run test test-sanitize memcheck bench package screenshots deps test-deps bench-deps
 
 all: build
 
@@ -33,6 +35,12 @@ test-deps:
 # The Debian package, build/animacoes_<version>_<arch>.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# PNGs of the menu and each animation in docs/, from the real program; commit them.
+screenshots: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target screenshots
+	./$(BUILD)/screenshots docs
 
 bench-deps:
 	$(call install-packages,$(BENCH_PACKAGES))
