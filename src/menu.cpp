@@ -6,7 +6,6 @@
 #include "platform/display.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace menu {
 
@@ -37,16 +36,13 @@ Choice choice_of(const SDL_Event& event) {
 void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int x, int y) {
     SDL_Surface* text_surface = TTF_RenderUTF8_Blended(text_font, text, SDL_Color{color.r, color.g, color.b, 255});
     if (!text_surface) {
-        // Once is enough: the menu redraws without pause.
-        static bool reported = false;
-        if (!reported) {
-            std::fprintf(stderr, "animacoes: TTF_RenderUTF8_Blended failed: %s\n", SDL_GetError());
-            reported = true;
-        }
+        platform::report_failure("TTF_RenderUTF8_Blended");
         return;
     }
     SDL_Rect text_rect{x - text_surface->w / 2, y - text_surface->h / 2, text_surface->w, text_surface->h};
-    SDL_BlitSurface(text_surface, nullptr, screen, &text_rect);
+    if (SDL_BlitSurface(text_surface, nullptr, screen, &text_rect) != 0) {
+        platform::report_failure("SDL_BlitSurface");
+    }
     SDL_FreeSurface(text_surface);
 }
 

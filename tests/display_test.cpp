@@ -55,6 +55,18 @@ TEST_F(EventPassTest, StopsOnTheCloseRequestOrAnEscapePressOnly) {
     EXPECT_FALSE(platform::holds_stop_request(std::span(batch).first(2)));
 }
 
+TEST(ReportFailure, NamesTheFunctionAndSdlsErrorOnceForEachFunction) {
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        SDL_SetError("out of luck");
+        platform::report_failure("SDL_BlitSurface");
+        platform::report_failure("TTF_RenderUTF8_Blended");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "animacoes: SDL_BlitSurface failed: out of luck\n"
+              "animacoes: TTF_RenderUTF8_Blended failed: out of luck\n");
+}
+
 // Each animation, entered with the stop already queued, ends the process with status 0.
 TEST(AnimationEnding, IsStatusZeroOnEscapeTheCloseRequestOrBoth) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

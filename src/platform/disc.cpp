@@ -1,6 +1,8 @@
 // A filled disc drawn straight into a surface's rows.
 #include "platform/disc.h"
 
+#include "platform/display.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -88,6 +90,7 @@ void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color) {
     }
     const bool locked = SDL_MUSTLOCK(surface);
     if (locked && SDL_LockSurface(surface) != 0) {
+        report_failure("SDL_LockSurface");
         return;
     }
     const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);

@@ -84,7 +84,7 @@ void open_window() {
         SDL_SetWindowIcon(window.get(), icon);
         SDL_FreeSurface(icon);
     } else {
-        std::fprintf(stderr, "animacoes: SDL_CreateRGBSurfaceWithFormat failed for the icon: %s\n", SDL_GetError());
+        report_failure("SDL_CreateRGBSurfaceWithFormat");
     }
 }
 
@@ -167,6 +167,9 @@ std::span<const SDL_Event> take_events() {
         }
         const int taken = SDL_PeepEvents(events.data() + count, static_cast<int>(events.size() - count),
                                          SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (taken < 0) {
+            report_failure("SDL_PeepEvents");
+        }
         if (taken <= 0) {
             break;
         }
@@ -187,7 +190,9 @@ void clear(SDL_Surface* surface, Color color) {
     const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
     const SDL_Rect& area = surface->clip_rect;
     if (surface->format->BytesPerPixel != 4) {
-        SDL_FillRect(surface, nullptr, pixel);
+        if (SDL_FillRect(surface, nullptr, pixel) != 0) {
+            report_failure("SDL_FillRect");
+        }
         return;
     }
     // Ordinary stores keep the frame in cache for the drawing that follows; SDL_FillRect's
@@ -227,6 +232,14 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
 void shut_down_and_exit() {
     shut_down();
     std::exit(EXIT_SUCCESS);
+}
+
+void report_failure(const char* function) {
+    static std::vector<std::string> reported;
+    if (std::ranges::find(reported, function) == reported.end()) {
+        std::fprintf(stderr, "animacoes: %s failed: %s\n", function, SDL_GetError());
+        reported.emplace_back(function);
+    }
 }
 
 void fail_start_up(const char* what) {

@@ -46,6 +46,10 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
 // Closes the font and the window, shuts SDL_ttf and SDL down, ends with status 0.
 [[noreturn]] void shut_down_and_exit();
 
+// Reports a failed call, by its function's name and SDL's error, on stderr; once for each
+// function, since the loops would repeat it every frame.
+void report_failure(const char* function);
+
 // Reports `what` with SDL's error on stderr, shuts down, ends with status 1.
 [[noreturn]] void fail_start_up(const char* what);
 
