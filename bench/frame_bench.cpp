@@ -50,7 +50,9 @@ struct Disc {
 std::vector<Disc> random_discs() {
     std::vector<Disc> discs(1000);
     for (Disc& disc : discs) {
-        disc = {platform::random_int(0, WIDTH), platform::random_int(0, HEIGHT), platform::random_int(1, 5),
+        disc = {platform::random_int(0, WIDTH),
+                platform::random_int(0, HEIGHT),
+                platform::random_int(1, 5),
                 {200, 200, 200}};
     }
     return discs;
@@ -188,14 +190,14 @@ void BM_StartToMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         e2e::Program program;
-        const bool shown = program.wait_for_window() && e2e::eventually(
-                                                          [&] {
-                                                              const e2e::Image image = program.capture();
-                                                              return std::ranges::any_of(image.pixels, [](e2e::Rgb pixel) {
-                                                                  return !pixel.is_black();
-                                                              });
-                                                          },
-                                                          5s);
+        const bool shown =
+            program.wait_for_window() &&
+            e2e::eventually(
+                [&] {
+                    const e2e::Image image = program.capture();
+                    return std::ranges::any_of(image.pixels, [](e2e::Rgb pixel) { return !pixel.is_black(); });
+                },
+                5s);
         if (!shown) {
             state.SkipWithError("the menu never showed");
             return;

@@ -60,8 +60,8 @@ TEST(CelestialBody, DriftsByItsVelocityAndStaysWhenExactlyOnAnEdge) {
         double x, y, velocity_x, velocity_y;
     };
     const Case cases[] = {
-        {100, 200, 0.25, -0.5}, {0.5, 5, -0.5, 0},  {SCREEN_WIDTH - 0.5, 5, 0.5, 0}, {5, 0.25, 0, -0.25},
-        {5, SCREEN_HEIGHT - 0.5, 0, 0.5},         {0, 0, 0, 0}, {SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0},
+        {100, 200, 0.25, -0.5},           {0.5, 5, -0.5, 0}, {SCREEN_WIDTH - 0.5, 5, 0.5, 0},     {5, 0.25, 0, -0.25},
+        {5, SCREEN_HEIGHT - 0.5, 0, 0.5}, {0, 0, 0, 0},      {SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0},
     };
     for (const Case& c : cases) {
         CelestialBody body = body_at(c.x, c.y, c.velocity_x, c.velocity_y);

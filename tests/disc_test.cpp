@@ -18,7 +18,8 @@ void expect_disc(const SDL_Surface* surface, int cx, int cy, int radius, SDL_Rec
             const bool in_clip = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
             const bool expected = in_clip && inside_disc(x - cx, y - cy, radius);
             ASSERT_EQ(pixel_at(surface, x, y), expected ? GREEN : (platform::Color{0, 0, 0}))
-                << "pixel (" << x << ", " << y << ") of a disc of radius " << radius << " at (" << cx << ", " << cy << ")";
+                << "pixel (" << x << ", " << y << ") of a disc of radius " << radius << " at (" << cx << ", " << cy
+                << ")";
         }
     }
 }
@@ -39,7 +40,7 @@ TEST(Disc, IsClippedAtEveryEdgeOfTheSurfaceAndOfItsClipRectangle) {
         int cx, cy;
     };
     // On each edge, one pixel beyond it, half out at each corner, and wholly outside.
-    const Case centres[] = {{0, 15},  {29, 15}, {15, 0},  {15, 29}, {-1, 15}, {30, 15}, {15, -1},
+    const Case centres[] = {{0, 15},  {29, 15}, {15, 0},  {15, 29}, {-1, 15}, {30, 15},  {15, -1},
                             {15, 30}, {0, 0},   {29, 29}, {-6, 15}, {36, 15}, {15, -40}, {15, 99}};
     const SDL_Rect clips[] = {{0, 0, 30, 30}, {5, 7, 18, 15}};
     for (const SDL_Rect& clip : clips) {
@@ -63,8 +64,8 @@ TEST(Disc, MapsItsColourForEveryPixelSize) {
         platform::fill_disc(surface.get(), 8, 8, 3, ORANGE);
         // The colour as near as the format holds it: exact but for RGB565.
         platform::Color expected{};
-        SDL_GetRGB(SDL_MapRGB(surface->format, ORANGE.r, ORANGE.g, ORANGE.b), surface->format, &expected.r,
-                   &expected.g, &expected.b);
+        SDL_GetRGB(SDL_MapRGB(surface->format, ORANGE.r, ORANGE.g, ORANGE.b), surface->format, &expected.r, &expected.g,
+                   &expected.b);
         for (int x = 0; x < 16; ++x) {
             const bool inside = x >= 5 && x <= 11;
             EXPECT_EQ(pixel_at(surface.get(), x, 8), inside ? expected : (platform::Color{0, 0, 0}))

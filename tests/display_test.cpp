@@ -1,7 +1,7 @@
 // The display: its event pass, the animations' endings, and start-ups that cannot succeed.
+#include "platform/display.h"
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
-#include "platform/display.h"
 #include "sdl_fixture.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +43,9 @@ TEST_F(EventPassTest, StopsOnTheCloseRequestOrAnEscapePressOnly) {
         bool stops;
     };
     const Case cases[] = {
-        {close_request(), true},        {press(SDLK_ESCAPE), true}, {press(SDLK_ESCAPE, KMOD_LCTRL), true},
-        {release(SDLK_ESCAPE), false},  {press(SDLK_1), false},     {press(SDLK_q), false},
-        {press(SDLK_AC_BACK), false},   {mouse_click(), false},
+        {close_request(), true},       {press(SDLK_ESCAPE), true}, {press(SDLK_ESCAPE, KMOD_LCTRL), true},
+        {release(SDLK_ESCAPE), false}, {press(SDLK_1), false},     {press(SDLK_q), false},
+        {press(SDLK_AC_BACK), false},  {mouse_click(), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::is_stop_request(c.event), c.stops) << SDL_GetKeyName(c.event.key.keysym.sym);

@@ -102,7 +102,8 @@ TEST(FireworksFrame, DrawsEachFireworkUntilItsLastMoveTakesItToTheTop) {
         }
         EXPECT_EQ(frames, c.frames_drawn) << "speed " << c.velocity;
         // The frame that took it to the top still drew it there.
-        EXPECT_EQ(ink_bounds(surface.get(), {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}), c.last_disc) << "speed " << c.velocity;
+        EXPECT_EQ(ink_bounds(surface.get(), {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}), c.last_disc)
+            << "speed " << c.velocity;
     }
 }
 

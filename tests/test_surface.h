@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }

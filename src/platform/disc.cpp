@@ -66,19 +66,29 @@ void fill_clipped_disc(SDL_Surface* surface, int cx, int cy, int radius, Uint32 
 // stores with no loop to mispredict.
 constexpr int LARGEST_UNROLLED_RADIUS = 8;
 
+template <int HALF_WIDTH>
+void fill_row(std::uint8_t* row_centre, Uint32 pixel) {
+    std::fill_n(reinterpret_cast<std::uint32_t*>(row_centre) - HALF_WIDTH, 2 * HALF_WIDTH + 1, pixel);
+}
+
+template <int RADIUS, int... ROW>
+void fill_rows(std::uint8_t* centre, int pitch, Uint32 pixel, std::integer_sequence<int, ROW...>) {
+    (fill_row<half_width(RADIUS, ROW - RADIUS)>(centre + (ROW - RADIUS) * pitch, pixel), ...);
+}
+
 template <int RADIUS>
 void fill_whole_disc(std::uint8_t* centre, int pitch, Uint32 pixel) {
-    [&]<int... ROW>(std::integer_sequence<int, ROW...>) {
-        (std::fill_n(reinterpret_cast<std::uint32_t*>(centre + (ROW - RADIUS) * pitch) - half_width(RADIUS, ROW - RADIUS),
-                     2 * half_width(RADIUS, ROW - RADIUS) + 1, pixel),
-         ...);
-    }(std::make_integer_sequence<int, 2 * RADIUS + 1>{});
+    fill_rows<RADIUS>(centre, pitch, pixel, std::make_integer_sequence<int, 2 * RADIUS + 1>{});
 }
 
 using WholeDisc = void (*)(std::uint8_t*, int, Uint32);
-constexpr auto WHOLE_DISCS = []<int... RADIUS>(std::integer_sequence<int, RADIUS...>) {
-    return std::array<WholeDisc, sizeof...(RADIUS)>{fill_whole_disc<RADIUS>...};
-}(std::make_integer_sequence<int, LARGEST_UNROLLED_RADIUS + 1>{});
+
+template <int... RADIUS>
+constexpr std::array<WholeDisc, sizeof...(RADIUS)> whole_discs(std::integer_sequence<int, RADIUS...>) {
+    return {fill_whole_disc<RADIUS>...};
+}
+
+constexpr auto WHOLE_DISCS = whole_discs(std::make_integer_sequence<int, LARGEST_UNROLLED_RADIUS + 1>{});
 
 }  // namespace
 

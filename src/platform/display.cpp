@@ -28,13 +28,14 @@ struct FontDeleter {
 std::unique_ptr<SDL_Window, WindowDeleter> window;
 std::unique_ptr<TTF_Font, FontDeleter> font;
 
-void shut_down() {
+[[noreturn]] void end_process(int status) {
     font.reset();
     window.reset();
     while (TTF_WasInit() > 0) {
         TTF_Quit();
     }
     SDL_Quit();
+    std::exit(status);
 }
 
 bool names_driver(std::string_view list, std::string_view driver) {
@@ -64,8 +65,7 @@ void refuse_invisible_driver() {
                  "animacoes: no display to open a window on (SDL chose its \"%s\" video "
                  "driver); set DISPLAY or WAYLAND_DISPLAY\n",
                  driver);
-    shut_down();
-    std::exit(EXIT_FAILURE);
+    end_process(EXIT_FAILURE);
 }
 
 void open_window() {
@@ -74,10 +74,10 @@ void open_window() {
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
-    window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  WINDOW_WIDTH, WINDOW_HEIGHT, SDL_WINDOW_SHOWN));
+    window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                                  SDL_WINDOW_SHOWN));
     if (!window) {
-        fail_start_up("SDL_CreateWindow");
+        fail("SDL_CreateWindow");
     }
     // A window without its icon is still of use: that failure is only reported.
     if (SDL_Surface* icon = draw_icon()) {
@@ -128,10 +128,10 @@ std::string font_problem(const std::filesystem::path& path, int points, std::spa
 
 SDL_Surface* start_display(const char* caption) {
     if (SDL_Init(SDL_SUBSYSTEMS) != 0) {
-        fail_start_up("SDL_Init");
+        fail("SDL_Init");
     }
     if (TTF_Init() != 0) {
-        fail_start_up("TTF_Init");
+        fail("TTF_Init");
     }
     if (!window) {
         refuse_invisible_driver();
@@ -140,7 +140,7 @@ SDL_Surface* start_display(const char* caption) {
     SDL_SetWindowTitle(window.get(), caption);
     SDL_Surface* surface = SDL_GetWindowSurface(window.get());
     if (!surface) {
-        fail_start_up("SDL_GetWindowSurface");
+        fail("SDL_GetWindowSurface");
     }
     return surface;
 }
@@ -149,10 +149,17 @@ void present(SDL_Surface*& screen) {
     if (SDL_UpdateWindowSurface(window.get()) == 0) {
         return;
     }
-    // SDL frees the old surface here, so `screen` must not be kept in any case.
+    // A resize invalidates the surface, and SDL frees it here for one of the new size: the old
+    // `screen` must not be kept in any case. A failure with the size unchanged is another one.
+    const int width = screen->w, height = screen->h;
+    const std::string error = SDL_GetError();
     screen = SDL_GetWindowSurface(window.get());
     if (!screen) {
-        fail_start_up("SDL_GetWindowSurface");
+        fail("SDL_GetWindowSurface");
+    }
+    if (screen->w == width && screen->h == height) {
+        SDL_SetError("%s", error.c_str());
+        report_failure("SDL_UpdateWindowSurface");
     }
 }
 
@@ -165,8 +172,8 @@ std::span<const SDL_Event> take_events() {
         if (count == events.size()) {
             events.resize(events.size() * 2);
         }
-        const int taken = SDL_PeepEvents(events.data() + count, static_cast<int>(events.size() - count),
-                                         SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        const int taken = SDL_PeepEvents(events.data() + count, static_cast<int>(events.size() - count), SDL_GETEVENT,
+                                         SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (taken < 0) {
             report_failure("SDL_PeepEvents");
         }
@@ -182,9 +189,7 @@ bool is_stop_request(const SDL_Event& event) {
     return event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
 }
 
-bool holds_stop_request(std::span<const SDL_Event> events) {
-    return std::ranges::any_of(events, is_stop_request);
-}
+bool holds_stop_request(std::span<const SDL_Event> events) { return std::ranges::any_of(events, is_stop_request); }
 
 void clear(SDL_Surface* surface, Color color) {
     const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
@@ -198,7 +203,8 @@ void clear(SDL_Surface* surface, Color color) {
     // Ordinary stores keep the frame in cache for the drawing that follows; SDL_FillRect's
     // streaming stores send it to memory, and every disc's rows must then come back.
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
         std::fill_n(row + area.x, area.w, pixel);
     }
 }
@@ -225,14 +231,10 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
         tried += (tried.empty() ? "" : "; ") + path.string() + " (" + problem + ")";
     }
     std::fprintf(stderr, "animacoes: cannot open the font: %s\n", tried.c_str());
-    shut_down();
-    std::exit(EXIT_FAILURE);
+    end_process(EXIT_FAILURE);
 }
 
-void shut_down_and_exit() {
-    shut_down();
-    std::exit(EXIT_SUCCESS);
-}
+void shut_down_and_exit() { end_process(EXIT_SUCCESS); }
 
 void report_failure(const char* function) {
     static std::vector<std::string> reported;
@@ -242,10 +244,9 @@ void report_failure(const char* function) {
     }
 }
 
-void fail_start_up(const char* what) {
-    std::fprintf(stderr, "animacoes: %s failed: %s\n", what, SDL_GetError());
-    shut_down();
-    std::exit(EXIT_FAILURE);
+void fail(const char* function) {
+    std::fprintf(stderr, "animacoes: %s failed: %s\n", function, SDL_GetError());
+    end_process(EXIT_FAILURE);
 }
 
 }  // namespace platform

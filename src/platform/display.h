@@ -50,7 +50,8 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
 // function, since the loops would repeat it every frame.
 void report_failure(const char* function);
 
-// Reports `what` with SDL's error on stderr, shuts down, ends with status 1.
-[[noreturn]] void fail_start_up(const char* what);
+// Reports a failed call that leaves nothing to go on with, by its function's name and SDL's
+// error, on stderr; shuts down and ends with status 1.
+[[noreturn]] void fail(const char* function);
 
 }  // namespace platform

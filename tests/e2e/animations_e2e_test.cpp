@@ -47,7 +47,9 @@ TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
     }
     EXPECT_GE(small * 100, single * 98) << small << " of " << single << " discs at most 11 px across";
 
-    struct timespec second{1, 0};
+    struct timespec second {
+        1, 0
+    };
     nanosleep(&second, nullptr);
     const Image later = program.capture();
     ASSERT_NE(later, first) << "the field did not move";
@@ -62,7 +64,8 @@ TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
         for (const Blob& old : before) {
             if (old.one_colour && old.colour == blob.colour && old.width() == blob.width() &&
                 old.height() == blob.height()) {
-                nearest = std::min(nearest, std::hypot(old.centre_x() - blob.centre_x(), old.centre_y() - blob.centre_y()));
+                nearest =
+                    std::min(nearest, std::hypot(old.centre_x() - blob.centre_x(), old.centre_y() - blob.centre_y()));
             }
         }
         if (nearest < 45) {
@@ -114,7 +117,9 @@ TEST(Fireworks, YellowOrangeAndRedDiscsRiseUntilEscape) {
     }
     EXPECT_GE(round_discs * 10, whole * 8) << "discs of radius 3 to 6, a few overlapping";
 
-    struct timespec pause{0, 200'000'000};
+    struct timespec pause {
+        0, 200'000'000
+    };
     nanosleep(&pause, nullptr);
     const Image later = program.capture();
     int rose = 0;
@@ -141,11 +146,14 @@ TEST(Fireworks, EndOnTheCloseRequest) {
 }
 
 TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
-    for (const auto& [key, caption] : {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+    for (const auto& [key, caption] :
+         {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
         Program program;
         enter(program, key, {}, caption);
         // Warm-up: the first frames map the framebuffer and fill SDL's and the list's buffers.
-        struct timespec warm_up{2, 0}, run{6, 0};
+        struct timespec warm_up {
+            2, 0
+        }, run{6, 0};
         nanosleep(&warm_up, nullptr);
         const long before = program.resident_kib();
         nanosleep(&run, nullptr);

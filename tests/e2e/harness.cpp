@@ -40,9 +40,7 @@ void stop_child(pid_t pid) {
 }
 
 // In a child between fork and exec: ends with the test program, however that one ends.
-void die_with_parent() {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-}
+void die_with_parent() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
 Window find_shown_window(Display* display, Window parent, Atom name_atom) {
     Window root = 0, up = 0;
@@ -64,8 +62,7 @@ Window find_shown_window(Display* display, Window parent, Atom name_atom) {
         if (data) {
             XFree(data);
         }
-        if (named && XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable) {
+        if (named && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
             found = children[i];
         } else {
             found = find_shown_window(display, children[i], name_atom);
@@ -201,8 +198,8 @@ XServer::XServer() {
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         const std::string fd = std::to_string(pipe_ends[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipe_ends[1]);
@@ -286,11 +283,11 @@ bool Program::wait_for_window() {
     Display* display = x_server().connection();
     const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
     return eventually(
-        [&] {
-            window_ = find_shown_window(display, DefaultRootWindow(display), name_atom);
-            return window_ != 0 || !running();
-        },
-        10s) &&
+               [&] {
+                   window_ = find_shown_window(display, DefaultRootWindow(display), name_atom);
+                   return window_ != 0 || !running();
+               },
+               10s) &&
            window_ != 0;
 }
 
@@ -392,9 +389,11 @@ Image Program::capture() const {
     image.height = shot->height;
     image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(shot->data + static_cast<std::ptrdiff_t>(y) * shot->bytes_per_line);
         for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t pixel = shot->bits_per_pixel == 32 ? row[x] : static_cast<std::uint32_t>(XGetPixel(shot, x, y));
+            const std::uint32_t pixel =
+                shot->bits_per_pixel == 32 ? row[x] : static_cast<std::uint32_t>(XGetPixel(shot, x, y));
             image.pixels[static_cast<std::size_t>(y) * image.width + x] = {
                 static_cast<std::uint8_t>((pixel & shot->red_mask) >> 16),
                 static_cast<std::uint8_t>((pixel & shot->green_mask) >> 8),

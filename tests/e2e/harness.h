@@ -3,11 +3,11 @@
 
 #include <sys/types.h>
 
+#include <time.h>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <time.h>
 #include <string>
 #include <vector>
 
@@ -35,7 +35,9 @@ bool eventually(Predicate done, std::chrono::milliseconds limit) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
-        struct timespec pause{0, 10'000'000};
+        struct timespec pause {
+            0, 10'000'000
+        };
         nanosleep(&pause, nullptr);
     }
 }

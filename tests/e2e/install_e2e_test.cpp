@@ -45,8 +45,7 @@ protected:
         Program program(executable);
         ASSERT_TRUE(program.wait_for_window()) << program.error_output();
         EXPECT_TRUE(program.wait_for_caption("Escolha uma Animação")) << program.caption();
-        const bool drawn = eventually(
-            [&] { return find_bands(program.capture()).size() == 5; }, 5s);
+        const bool drawn = eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s);
         EXPECT_TRUE(drawn) << "the menu's five lines, in the installed font";
         program.press("Escape");
         EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
@@ -63,7 +62,8 @@ const char* const INSTALLED_FILES[] = {
 };
 
 TEST_F(Installed, IntoAPrefixTheProgramFindsItsFontFromItsOwnPlace) {
-    const Output install = run(std::string(CMAKE_COMMAND) + " --install " ANIMACOES_BUILD_DIR " --prefix " + folder.string());
+    const Output install =
+        run(std::string(CMAKE_COMMAND) + " --install " ANIMACOES_BUILD_DIR " --prefix " + folder.string());
     ASSERT_EQ(install.status, 0) << install.text;
     for (const char* file : INSTALLED_FILES) {
         EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
@@ -75,7 +75,8 @@ TEST_F(Installed, IntoAPrefixTheProgramFindsItsFontFromItsOwnPlace) {
 }
 
 TEST_F(Installed, FromTheDebianPackageWhichDependsOnSdlAndShipsEverything) {
-    const Output pack = run("cd " ANIMACOES_BUILD_DIR " && " + std::string(CPACK_COMMAND) + " -G DEB -B " + folder.string());
+    const Output pack =
+        run("cd " ANIMACOES_BUILD_DIR " && " + std::string(CPACK_COMMAND) + " -G DEB -B " + folder.string());
     ASSERT_EQ(pack.status, 0) << pack.text;
     fs::path deb;
     for (const auto& entry : fs::directory_iterator(folder)) {

@@ -113,8 +113,8 @@ TEST(Menu, WindowCarriesTheIconOfDiscsOnBlack) {
 }
 
 TEST(StartUp, WithoutItsFontEndsWithAnErrorNamingTheFont) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("animacoes-no-font-" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("animacoes-no-font-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(ANIMACOES_EXECUTABLE, folder / "animacoes",
                                std::filesystem::copy_options::overwrite_existing);

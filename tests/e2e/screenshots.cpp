@@ -23,7 +23,8 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
     put_u32(out, static_cast<std::uint32_t>(data.size()));
     const std::string body = std::string(type, 4) + data;
     out += body;
-    put_u32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    put_u32(out, static_cast<std::uint32_t>(
+                     crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
 bool write_png(const Image& image, const std::filesystem::path& path) {
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
              save(program, folder / "menu.png");
         program.press("1");
         // A second of drift, so the picture is of the animation and not of its first frame.
-        ok = ok && shows_frame(program, "Movimento dos Astros Celestes", 500) &&
-             run_on(1s) && save(program, folder / "celestial-bodies.png");
+        ok = ok && shows_frame(program, "Movimento dos Astros Celestes", 500) && run_on(1s) &&
+             save(program, folder / "celestial-bodies.png");
     }
     {
         Program program;
