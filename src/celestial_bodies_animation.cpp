@@ -16,16 +16,6 @@ bool running = false;
 
 namespace {
 
-// Braced so that the draws happen in the order written.
-struct Place {
-    double x;
-    double y;
-};
-Place random_place() {
-    return Place{static_cast<double>(platform::random_int(0, SCREEN_WIDTH)),
-                 static_cast<double>(platform::random_int(0, SCREEN_HEIGHT))};
-}
-
 platform::Color random_gray() {
     const auto gray_value = static_cast<std::uint8_t>(platform::random_int(100, 255));
     return {gray_value, gray_value, gray_value};
@@ -45,9 +35,8 @@ void CelestialBody::update() {
     x += velocity_x;
     y += velocity_y;
     if (x < 0 || x > SCREEN_WIDTH || y < 0 || y > SCREEN_HEIGHT) {
-        const Place place = random_place();
-        x = place.x;
-        y = place.y;
+        x = static_cast<double>(platform::random_int(0, SCREEN_WIDTH));
+        y = static_cast<double>(platform::random_int(0, SCREEN_HEIGHT));
     }
 }
 
