@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,28 @@ TEST(AnimationEnding, IsStatusZeroOnEscapeTheCloseRequestOrBoth) {
             },
             testing::ExitedWithCode(0), "");
     }
+}
+
+// Seen at exit: the celestial bodies finish the frame in which the stop came, with its whole
+// frame wait, however soon the stop came.
+std::chrono::steady_clock::time_point entered;
+
+TEST(AnimationEnding, CelestialBodiesFinishTheFrameOfTheStopWithItsWait) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::start_display("");
+            push_all({press(SDLK_ESCAPE)});
+            entered = std::chrono::steady_clock::now();
+            std::atexit([] {
+                const auto waited = std::chrono::steady_clock::now() - entered;
+                std::fprintf(stderr, "%zu bodies, %s, %s\n", celestial_bodies_animation::celestial_bodies.size(),
+                             celestial_bodies_animation::running ? "running" : "stopped",
+                             waited >= std::chrono::milliseconds(16) ? "after a frame wait" : "without a wait");
+            });
+            celestial_bodies_animation::main();
+        },
+        testing::ExitedWithCode(0), "1000 bodies, stopped, after a frame wait");
 }
 
 TEST(StartUp, WithoutAUsableVideoDriverEndsWithStatusOneAndSaysWhy) {
