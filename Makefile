@@ -9,7 +9,7 @@ TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libx11-dev l
 	desktop-file-utils
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb xauth libx11-dev libxtst-dev \
 	zlib1g-dev
-BENCH_FLAGS := --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
+BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
 
 # Installs the Debian packages of $(1) that are missing; apt-get update only when some are.

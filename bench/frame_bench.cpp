@@ -205,7 +205,8 @@ void BM_StartToMenuFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_StartToMenuFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// Each repetition starts the program ten times: three are enough.
+BENCHMARK(BM_StartToMenuFrame)->UseManualTime()->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // Prints, after the usual table, each frame's cost as a multiple of its floor's.
 class RatioReporter : public benchmark::ConsoleReporter {

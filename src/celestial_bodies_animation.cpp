@@ -52,8 +52,14 @@ void update_all(std::vector<CelestialBody>& bodies) {
 
 void draw_all(SDL_Surface* target, const std::vector<CelestialBody>& bodies) {
     platform::clear(target, BLACK);
-    for (const CelestialBody& body : bodies) {
-        body.draw(target);
+    // The rows of the body a few places on are fetched while this one is drawn.
+    constexpr std::size_t AHEAD = 4;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (i + AHEAD < bodies.size()) {
+            const CelestialBody& next = bodies[i + AHEAD];
+            platform::prefetch_disc(target, static_cast<int>(next.x), static_cast<int>(next.y), next.size);
+        }
+        bodies[i].draw(target);
     }
 }
 

@@ -118,4 +118,16 @@ void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color) {
     }
 }
 
+void prefetch_disc(const SDL_Surface* surface, int cx, int cy, int radius) {
+    if (cx < radius || cy < radius || cx + radius >= surface->w || cy + radius >= surface->h) {
+        return;
+    }
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(cy - radius) * surface->pitch +
+                      static_cast<std::ptrdiff_t>(cx - radius) * surface->format->BytesPerPixel;
+    for (int dy = -radius; dy <= radius; ++dy, row += surface->pitch) {
+        __builtin_prefetch(row, 1);
+    }
+}
+
 }  // namespace platform
