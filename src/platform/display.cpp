@@ -68,14 +68,16 @@ void refuse_invisible_driver() {
     end_process(EXIT_FAILURE);
 }
 
-void open_window() {
+// The window is shown only once it has its caption and icon, so that a window manager never
+// sees it without them.
+void open_window(const char* caption) {
     // The X11 shared-memory framebuffer presents a full frame far faster than SDL's default
     // of a software OpenGL texture; a user's own setting of the hint still wins.
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
-    window.reset(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
-                                  SDL_WINDOW_SHOWN));
+    window.reset(SDL_CreateWindow(caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH,
+                                  WINDOW_HEIGHT, SDL_WINDOW_HIDDEN));
     if (!window) {
         fail("SDL_CreateWindow");
     }
@@ -86,6 +88,7 @@ void open_window() {
     } else {
         report_failure("SDL_CreateRGBSurfaceWithFormat");
     }
+    SDL_ShowWindow(window.get());
 }
 
 bool has_ink(const SDL_Surface* image) {
@@ -133,11 +136,12 @@ SDL_Surface* start_display(const char* caption) {
     if (TTF_Init() != 0) {
         fail("TTF_Init");
     }
-    if (!window) {
+    if (window) {
+        SDL_SetWindowTitle(window.get(), caption);
+    } else {
         refuse_invisible_driver();
-        open_window();
+        open_window(caption);
     }
-    SDL_SetWindowTitle(window.get(), caption);
     SDL_Surface* surface = SDL_GetWindowSurface(window.get());
     if (!surface) {
         fail("SDL_GetWindowSurface");
