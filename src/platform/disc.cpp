@@ -42,11 +42,8 @@ void fill_clipped_disc(SDL_Surface* surface, int cx, int cy, int radius, Uint32 
     const SDL_Rect& clip = surface->clip_rect;
     const int clip_right = clip.x + clip.w - 1;
     const int clip_bottom = clip.y + clip.h - 1;
-    int width = radius;
     for (int dy = 0; dy <= radius; ++dy) {
-        while (width * width + dy * dy > radius * radius + radius) {
-            --width;
-        }
+        const int width = half_width(radius, dy);
         const int left = std::max(cx - width, clip.x);
         const int right = std::min(cx + width, clip_right);
         if (left > right) {

@@ -128,13 +128,12 @@ std::vector<Blob> find_blobs(const Image& image) {
             if (seen[index] || image.pixels[index].is_black()) {
                 continue;
             }
-            Blob blob{x, y, x, y, 0, true, image.pixels[index]};
+            Blob blob{x, y, x, y, true, image.pixels[index]};
             seen[index] = true;
             stack.assign(1, {x, y});
             while (!stack.empty()) {
                 const auto [px, py] = stack.back();
                 stack.pop_back();
-                ++blob.pixel_count;
                 blob.one_colour = blob.one_colour && image.at(px, py) == blob.colour;
                 blob.left = std::min(blob.left, px);
                 blob.right = std::max(blob.right, px);

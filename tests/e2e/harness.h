@@ -59,7 +59,6 @@ struct Image {
 // A connected patch of pixels that are not black (eight neighbours).
 struct Blob {
     int left, top, right, bottom;  // inclusive
-    int pixel_count;
     bool one_colour;
     Rgb colour;  // of its first pixel
     int width() const { return right - left + 1; }
@@ -103,11 +102,8 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    pid_t pid() const { return pid_; }
-
     // Waits for the program's window to be shown; false if it never is.
     bool wait_for_window();
-    XWindow window() const { return window_; }
 
     std::string caption() const;
     bool wait_for_caption(const std::string& expected);
