@@ -3,9 +3,12 @@
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
 #include "menu.h"
+#include "platform/canvas.h"
 #include "platform/disc.h"
-#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/font.h"
 #include "platform/random.h"
+#include "platform/window.h"
 
 #include "harness.h"
 
@@ -61,16 +64,17 @@ std::vector<Disc> random_discs() {
 // A tick step of 2 ms passes the spawn test one frame in five: about 22 fireworks in flight.
 constexpr std::uint64_t TICK_STEP = 2;
 
-void warm_up(std::vector<fireworks_animation::Firework>& list, SDL_Surface* surface, std::uint64_t& ticks) {
+void warm_up(std::vector<fireworks_animation::Firework>& list, platform::Canvas& canvas, std::uint64_t& ticks) {
     for (int i = 0; i < 2000; ++i) {
-        fireworks_animation::frame(surface, list, ticks += TICK_STEP);
+        fireworks_animation::frame(canvas, list, ticks += TICK_STEP);
     }
 }
 
 void BM_Clear(benchmark::State& state) {
     auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
     for (auto _ : state) {
-        platform::clear(surface.get(), BLACK);
+        platform::clear(canvas, BLACK);
         benchmark::ClobberMemory();
     }
 }
@@ -78,10 +82,11 @@ BENCHMARK(BM_Clear);
 
 void BM_CelestialFrame(benchmark::State& state) {
     auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
     std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
     for (auto _ : state) {
         celestial_bodies_animation::update_all(bodies);
-        celestial_bodies_animation::draw_all(surface.get(), bodies);
+        celestial_bodies_animation::draw_all(canvas, bodies);
         benchmark::ClobberMemory();
     }
 }
@@ -89,12 +94,13 @@ BENCHMARK(BM_CelestialFrame);
 
 void BM_FireworksFrame(benchmark::State& state) {
     auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
     std::vector<fireworks_animation::Firework> list;
     std::uint64_t ticks = 0;
-    warm_up(list, surface.get(), ticks);
+    warm_up(list, canvas, ticks);
     std::size_t in_flight = 0;
     for (auto _ : state) {
-        fireworks_animation::frame(surface.get(), list, ticks += TICK_STEP);
+        fireworks_animation::frame(canvas, list, ticks += TICK_STEP);
         in_flight += list.size();
         benchmark::ClobberMemory();
     }
@@ -110,7 +116,8 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError("the font did not open");
         return;
     }
-    menu::screen = surface.get();
+    platform::Canvas canvas(surface.get());
+    menu::screen = &canvas;
     for (auto _ : state) {
         menu::draw_menu();
         benchmark::ClobberMemory();
@@ -147,13 +154,13 @@ void BM_DiscSdl2Gfx(benchmark::State& state) {
 BENCHMARK(BM_DiscSdl2Gfx);
 
 // In the real window: the program's own present path, one frame per iteration, no wait.
-SDL_Surface* window_surface() {
-    static SDL_Surface* surface = platform::start_display("animacoes benchmark");
-    return surface;
+platform::Canvas& window_canvas() {
+    static platform::Canvas* canvas = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
+    return *canvas;
 }
 
 void BM_WindowClearPresent(benchmark::State& state) {
-    SDL_Surface* screen = window_surface();
+    platform::Canvas& screen = window_canvas();
     for (auto _ : state) {
         platform::take_events();
         platform::clear(screen, BLACK);
@@ -162,7 +169,7 @@ void BM_WindowClearPresent(benchmark::State& state) {
 }
 
 void BM_WindowCelestialFrame(benchmark::State& state) {
-    SDL_Surface* screen = window_surface();
+    platform::Canvas& screen = window_canvas();
     std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
     for (auto _ : state) {
         platform::take_events();
@@ -173,7 +180,7 @@ void BM_WindowCelestialFrame(benchmark::State& state) {
 }
 
 void BM_WindowFireworksFrame(benchmark::State& state) {
-    SDL_Surface* screen = window_surface();
+    platform::Canvas& screen = window_canvas();
     std::vector<fireworks_animation::Firework> list;
     std::uint64_t ticks = 0;
     warm_up(list, screen, ticks);

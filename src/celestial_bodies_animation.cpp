@@ -1,16 +1,17 @@
 // A thousand grey discs drifting slowly over black, each put back at random when it leaves.
 #include "celestial_bodies_animation.h"
 
-#include "platform/disc.h"
-#include "platform/display.h"
+#include "platform/events.h"
 #include "platform/frame_timer.h"
+#include "platform/process.h"
 #include "platform/random.h"
+#include "platform/window.h"
 
 #include <cstdint>
 
 namespace celestial_bodies_animation {
 
-SDL_Surface* screen = nullptr;
+platform::Canvas* screen = nullptr;
 std::vector<CelestialBody> celestial_bodies;
 bool running = false;
 
@@ -40,8 +41,8 @@ void CelestialBody::update() {
     }
 }
 
-void CelestialBody::draw(SDL_Surface* target) const {
-    platform::fill_disc(target, static_cast<int>(x), static_cast<int>(y), size, color);
+void CelestialBody::draw(platform::Canvas& target) const {
+    platform::draw_disc(target, static_cast<int>(x), static_cast<int>(y), size, color);
 }
 
 void update_all(std::vector<CelestialBody>& bodies) {
@@ -50,7 +51,7 @@ void update_all(std::vector<CelestialBody>& bodies) {
     }
 }
 
-void draw_all(SDL_Surface* target, const std::vector<CelestialBody>& bodies) {
+void draw_all(platform::Canvas& target, const std::vector<CelestialBody>& bodies) {
     platform::clear(target, BLACK);
     // The rows of the body a few places on are fetched while this one is drawn.
     constexpr std::size_t AHEAD = 4;
@@ -64,7 +65,7 @@ void draw_all(SDL_Surface* target, const std::vector<CelestialBody>& bodies) {
 }
 
 void main() {
-    screen = platform::start_display(CAPTION);
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
     celestial_bodies.reserve(BODY_COUNT);
     for (int i = 0; i < BODY_COUNT; ++i) {
         celestial_bodies.emplace_back();
@@ -75,8 +76,8 @@ void main() {
             running = false;
         }
         update_all(celestial_bodies);
-        draw_all(screen, celestial_bodies);
-        platform::present(screen);
+        draw_all(*screen, celestial_bodies);
+        platform::present(*screen);
         platform::FrameTimer().tick(FRAME_RATE);
     }
     platform::shut_down_and_exit();

@@ -1,9 +1,8 @@
 // A thousand grey discs drifting slowly over black, each put back at random when it leaves.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/color.h"
-
-#include <SDL.h>
 
 #include <vector>
 
@@ -30,17 +29,17 @@ struct CelestialBody {
     // One frame of drift; a body that left the window is put back at a random place.
     void update();
 
-    void draw(SDL_Surface* screen) const;
+    void draw(platform::Canvas& screen) const;
 };
 
-extern SDL_Surface* screen;
+extern platform::Canvas* screen;
 extern std::vector<CelestialBody> celestial_bodies;
 extern bool running;
 
 void update_all(std::vector<CelestialBody>& bodies);
 
 // Clears to black and draws the bodies in list order, later ones covering earlier ones.
-void draw_all(SDL_Surface* target, const std::vector<CelestialBody>& bodies);
+void draw_all(platform::Canvas& target, const std::vector<CelestialBody>& bodies);
 
 // Sets the window up, builds the bodies and runs frames until a stop; ends the process.
 [[noreturn]] void main();

@@ -1,16 +1,17 @@
 // Coloured discs launched from the bottom edge at random frames, rising straight up.
 #include "fireworks_animation.h"
 
-#include "platform/disc.h"
-#include "platform/display.h"
+#include "platform/events.h"
 #include "platform/frame_timer.h"
+#include "platform/process.h"
 #include "platform/random.h"
+#include "platform/window.h"
 
 #include <array>
 
 namespace fireworks_animation {
 
-SDL_Surface* screen = nullptr;
+platform::Canvas* screen = nullptr;
 std::vector<Firework> fireworks;
 
 namespace {
@@ -32,9 +33,9 @@ Firework::Firework()
 
 void Firework::move() { y -= velocity; }
 
-void Firework::draw(SDL_Surface* target) const { platform::fill_disc(target, x, y, radius, color); }
+void Firework::draw(platform::Canvas& target) const { platform::draw_disc(target, x, y, radius, color); }
 
-void frame(SDL_Surface* target, std::vector<Firework>& list, std::uint64_t ticks) {
+void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks) {
     if (ticks % SPAWN_DIVISOR == 0) {
         list.emplace_back();
     }
@@ -47,14 +48,14 @@ void frame(SDL_Surface* target, std::vector<Firework>& list, std::uint64_t ticks
 }
 
 void main() {
-    screen = platform::start_display(CAPTION);
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
     fireworks.reserve(MOST_IN_FLIGHT);
     for (;;) {
         if (platform::holds_stop_request(platform::take_events())) {
             platform::shut_down_and_exit();
         }
-        frame(screen, fireworks, SDL_GetTicks64());
-        platform::present(screen);
+        frame(*screen, fireworks, SDL_GetTicks64());
+        platform::present(*screen);
         platform::FrameTimer().tick(FRAME_RATE);
     }
 }

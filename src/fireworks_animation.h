@@ -1,9 +1,8 @@
 // Coloured discs launched from the bottom edge at random frames, rising straight up.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/color.h"
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <vector>
@@ -32,16 +31,16 @@ struct Firework {
 
     void move();
 
-    void draw(SDL_Surface* screen) const;
+    void draw(platform::Canvas& screen) const;
 };
 
-extern SDL_Surface* screen;
+extern platform::Canvas* screen;
 extern std::vector<Firework> fireworks;
 
 // The frame's work after its event pass: one firework is born when `ticks` is a multiple of
 // the spawn divisor; the surface is cleared; each firework moves and is drawn; those that
 // reached the top edge are dropped, keeping the order of the rest.
-void frame(SDL_Surface* target, std::vector<Firework>& list, std::uint64_t ticks);
+void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks);
 
 // Sets the window up and runs frames until a stop, which ends the process at once.
 [[noreturn]] void main();

@@ -3,13 +3,16 @@
 
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
-#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/font.h"
+#include "platform/process.h"
+#include "platform/window.h"
 
 #include <algorithm>
 
 namespace menu {
 
-SDL_Surface* screen = nullptr;
+platform::Canvas* screen = nullptr;
 TTF_Font* font = nullptr;
 
 namespace {
@@ -39,15 +42,12 @@ void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int
         platform::report_failure("TTF_RenderUTF8_Blended");
         return;
     }
-    SDL_Rect text_rect{x - text_surface->w / 2, y - text_surface->h / 2, text_surface->w, text_surface->h};
-    if (SDL_BlitSurface(text_surface, nullptr, screen, &text_rect) != 0) {
-        platform::report_failure("SDL_BlitSurface");
-    }
+    platform::draw_centred(*screen, text_surface, x, y);
     SDL_FreeSurface(text_surface);
 }
 
 void draw_menu() {
-    platform::clear(screen, BLACK);
+    platform::clear(*screen, BLACK);
     for (const MenuLine& line : MENU_LINES) {
         draw_text(line.text, font, WHITE, line.x, line.y);
     }
@@ -63,7 +63,7 @@ Choice choose(std::span<const SDL_Event> events) {
 }
 
 void start_up() {
-    screen = platform::start_display(CAPTION);
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
     std::array<const char*, MENU_LINES.size()> texts{};
     std::ranges::transform(MENU_LINES, texts.begin(), &MenuLine::text);
     font = platform::load_font(platform::default_font_candidates(), font_points(FONT_SIZE), texts);
@@ -72,7 +72,7 @@ void start_up() {
 void main() {
     for (;;) {
         draw_menu();
-        platform::present(screen);
+        platform::present(*screen);
         switch (choose(platform::take_events())) {
             case Choice::celestial_bodies: run_celestial_bodies_animation();
             case Choice::fireworks: run_fireworks_animation();

@@ -1,6 +1,7 @@
 // The menu screen: five lines of text, and the keys that choose an animation or leave.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/color.h"
 
 #include <SDL.h>
@@ -36,7 +37,7 @@ constexpr std::array<MenuLine, 5> MENU_LINES{{
     {"by Quirabel", SCREEN_WIDTH / 2, SCREEN_HEIGHT - 25},
 }};
 
-extern SDL_Surface* screen;
+extern platform::Canvas* screen;
 extern TTF_Font* font;
 
 // Draws one line of UTF-8 text onto `screen`, centred on (x, y); an odd width or height

@@ -118,7 +118,8 @@ TEST(CelestialBodies, AreDrawnTruncatedOnBlackWithLaterBodiesOnTop) {
     bodies[0].color = {100, 100, 100};
     bodies[1].color = {200, 200, 200};
     bodies[2].color = {255, 255, 255};
-    celestial_bodies_animation::draw_all(surface.get(), bodies);
+    platform::Canvas canvas(surface.get());
+    celestial_bodies_animation::draw_all(canvas, bodies);
 
     EXPECT_EQ(ink_bounds(surface.get(), {0, 0, 40, 40}), (SDL_Rect{8, 18, 7, 5}));
     EXPECT_EQ(pixel_at(surface.get(), 8, 20), (platform::Color{100, 100, 100}));

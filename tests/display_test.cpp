@@ -1,7 +1,10 @@
 // The display: its event pass, the animations' endings, and start-ups that cannot succeed.
-#include "platform/display.h"
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
+#include "platform/events.h"
+#include "platform/font.h"
+#include "platform/process.h"
+#include "platform/window.h"
 #include "sdl_fixture.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +80,7 @@ TEST(AnimationEnding, IsStatusZeroOnEscapeTheCloseRequestOrBoth) {
     for (const auto& batch : stops) {
         EXPECT_EXIT(
             {
-                platform::start_display("");
+                platform::start_display("", 1920, 1080);
                 for (SDL_Event event : batch) {
                     SDL_PushEvent(&event);
                 }
@@ -86,7 +89,7 @@ TEST(AnimationEnding, IsStatusZeroOnEscapeTheCloseRequestOrBoth) {
             testing::ExitedWithCode(0), "");
         EXPECT_EXIT(
             {
-                platform::start_display("");
+                platform::start_display("", 1920, 1080);
                 for (SDL_Event event : batch) {
                     SDL_PushEvent(&event);
                 }
@@ -104,7 +107,7 @@ TEST(AnimationEnding, CelestialBodiesFinishTheFrameOfTheStopWithItsWait) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            platform::start_display("");
+            platform::start_display("", 1920, 1080);
             push_all({press(SDLK_ESCAPE)});
             entered = std::chrono::steady_clock::now();
             std::atexit([] {
@@ -123,7 +126,7 @@ TEST(StartUp, WithoutAUsableVideoDriverEndsWithStatusOneAndSaysWhy) {
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            platform::start_display("");
+            platform::start_display("", 1920, 1080);
         },
         testing::ExitedWithCode(1), "animacoes: SDL_Init failed: .+");
     // With no display SDL would fall back to drawing offscreen, where no one sees the window.
@@ -132,7 +135,7 @@ TEST(StartUp, WithoutAUsableVideoDriverEndsWithStatusOneAndSaysWhy) {
             unsetenv("SDL_VIDEODRIVER");
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            platform::start_display("");
+            platform::start_display("", 1920, 1080);
         },
         testing::ExitedWithCode(1), "animacoes: (no display to open a window on|SDL_Init failed)");
 }

@@ -53,16 +53,17 @@ TEST(Firework, IsBuiltOnTheBottomEdgeWithinItsRanges) {
 
 TEST(FireworksFrame, SpawnsOneFireworkOnlyWhenTheTicksAreAMultipleOfTen) {
     const SurfacePtr surface = make_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    platform::Canvas canvas(surface.get());
     std::vector<Firework> list;
-    fireworks_animation::frame(surface.get(), list, 0);
+    fireworks_animation::frame(canvas, list, 0);
     ASSERT_EQ(list.size(), 1u);
     const std::uint64_t ticks[] = {1, 9, 11, 15, 19, 101, 1234567};
     for (std::uint64_t tick : ticks) {
-        fireworks_animation::frame(surface.get(), list, tick);
+        fireworks_animation::frame(canvas, list, tick);
     }
     EXPECT_EQ(list.size(), 1u);
     const Firework first = list[0];
-    fireworks_animation::frame(surface.get(), list, 1230);
+    fireworks_animation::frame(canvas, list, 1230);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].x, first.x) << "the new firework goes to the end";
     // Born this frame, it has already moved once and been drawn there.
@@ -73,10 +74,11 @@ TEST(FireworksFrame, SpawnsOneFireworkOnlyWhenTheTicksAreAMultipleOfTen) {
 
 TEST(FireworksFrame, ClearsToBlackAndDrawsNewerFireworksOverOlderOnes) {
     const SurfacePtr surface = make_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    platform::Canvas canvas(surface.get());
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
     std::vector<Firework> list{firework_at(100, 10, 6, fireworks_animation::RED),
                                firework_at(104, 10, 6, fireworks_animation::YELLOW)};
-    fireworks_animation::frame(surface.get(), list, NO_SPAWN);
+    fireworks_animation::frame(canvas, list, NO_SPAWN);
     EXPECT_EQ(pixel_at(surface.get(), 102, 1070), fireworks_animation::YELLOW);
     EXPECT_EQ(pixel_at(surface.get(), 95, 1070), fireworks_animation::RED);
     EXPECT_EQ(ink_bounds(surface.get(), {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}), (SDL_Rect{94, 1064, 17, 13}));
@@ -94,10 +96,11 @@ TEST(FireworksFrame, DrawsEachFireworkUntilItsLastMoveTakesItToTheTop) {
                           {5, 216, {SCREEN_WIDTH - 6, 0, 6, 7}}};
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
+        platform::Canvas canvas(surface.get());
         std::vector<Firework> list{firework_at(SCREEN_WIDTH, c.velocity, 6, fireworks_animation::ORANGE)};
         int frames = 0;
         while (!list.empty() && frames < 1000) {
-            fireworks_animation::frame(surface.get(), list, NO_SPAWN);
+            fireworks_animation::frame(canvas, list, NO_SPAWN);
             ++frames;
         }
         EXPECT_EQ(frames, c.frames_drawn) << "speed " << c.velocity;
@@ -109,13 +112,14 @@ TEST(FireworksFrame, DrawsEachFireworkUntilItsLastMoveTakesItToTheTop) {
 
 TEST(FireworksFrame, KeepsTheListBoundedOverAMillionFrames) {
     const SurfacePtr surface = make_surface(16, 16);
+    platform::Canvas canvas(surface.get());
     std::vector<Firework> list;
     std::size_t largest = 0;
     std::uint64_t ticks = 0;
     for (int i = 0; i < 1'000'000; ++i) {
         // A frame takes 16 to 18 ms, so the ticks seen step through every remainder.
         ticks += 16 + static_cast<std::uint64_t>(i % 3);
-        fireworks_animation::frame(surface.get(), list, ticks);
+        fireworks_animation::frame(canvas, list, ticks);
         largest = std::max(largest, list.size());
         for (const Firework& firework : list) {
             ASSERT_GT(firework.y, 0);

@@ -1,6 +1,7 @@
 // The menu: its keys, its five centred lines, and the screens its choices lead to.
 #include "menu.h"
-#include "platform/display.h"
+#include "platform/events.h"
+#include "platform/font.h"
 #include "sdl_fixture.h"
 #include "test_surface.h"
 
@@ -59,7 +60,8 @@ TEST_F(MenuTest, ActsOnTheFirstDecidingEventOfAPassByKeyCodeAlone) {
 
 TEST_F(MenuTest, DrawTextCentresTheTextImageOnThePoint) {
     const SurfacePtr surface = make_surface(400, 200);
-    menu::screen = surface.get();
+    platform::Canvas canvas(surface.get());
+    menu::screen = &canvas;
     for (const char* text : {"by Quirabel", "2 - Fogos de Artifício", "Escolha uma animação:"}) {
         int width = 0, height = 0;
         ASSERT_EQ(TTF_SizeUTF8(font, text, &width, &height), 0);
@@ -79,7 +81,8 @@ TEST_F(MenuTest, DrawTextCentresTheTextImageOnThePoint) {
 TEST_F(MenuTest, DrawsFiveSeparateGreyLinesCentredOnTheirPoints) {
     const SurfacePtr surface = make_surface(menu::SCREEN_WIDTH, menu::SCREEN_HEIGHT);
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 40, 0, 0));
-    menu::screen = surface.get();
+    platform::Canvas canvas(surface.get());
+    menu::screen = &canvas;
     menu::font = font;
     menu::draw_menu();
 

@@ -1,7 +1,7 @@
 // A filled disc drawn straight into a surface's rows.
 #include "platform/disc.h"
 
-#include "platform/display.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,89 @@
+// The scene drawn into a surface: its place and scale there, and the drawing verbs of the units.
+#include "platform/canvas.h"
+
+#include "platform/disc.h"
+#include "platform/process.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+// Ordinary stores keep the frame in cache for the drawing that follows; SDL_FillRect's streaming
+// stores send it to memory, and every disc's rows must then come back.
+void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Color color) {
+    const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
+    if (surface->format->BytesPerPixel != 4) {
+        SDL_Rect area = rect;
+        if (SDL_FillRect(surface, &area, pixel) != 0) {
+            report_failure("SDL_FillRect");
+        }
+        return;
+    }
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        std::fill_n(row + rect.x, rect.w, pixel);
+    }
+}
+
+}  // namespace
+
+Canvas::Canvas(SDL_Surface* surface) : surface_(surface), scene_width_(surface->w), scene_height_(surface->h) {
+    area_ = {0, 0, surface->w, surface->h};
+}
+
+Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height)
+    : surface_(surface), scene_width_(scene_width), scene_height_(scene_height) {
+    retarget(surface);
+}
+
+void Canvas::retarget(SDL_Surface* surface) {
+    surface_ = surface;
+    scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
+    const int width = std::min(surface->w, rounded(scene_width_ * scale_));
+    const int height = std::min(surface->h, rounded(scene_height_ * scale_));
+    area_ = {(surface->w - width) / 2, (surface->h - height) / 2, width, height};
+    // The bars are black once and for all; the scene's clipping keeps every drawing off them.
+    const SDL_Rect bars[] = {{0, 0, surface->w, area_.y},
+                             {0, area_.y + height, surface->w, surface->h - area_.y - height},
+                             {0, area_.y, area_.x, height},
+                             {area_.x + width, area_.y, surface->w - area_.x - width, height}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            fill_rect(surface, bar, Color{0, 0, 0});
+        }
+    }
+    SDL_SetClipRect(surface, &area_);
+}
+
+SDL_Point Canvas::to_surface(int x, int y) const {
+    return {area_.x + rounded(x * scale_), area_.y + rounded(y * scale_)};
+}
+
+int Canvas::to_surface(int length) const { return length > 0 ? std::max(1, rounded(length * scale_)) : length; }
+
+void clear(Canvas& canvas, Color color) { fill_rect(canvas.surface(), canvas.area(), color); }
+
+void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
+    const SDL_Point centre = canvas.to_surface(x, y);
+    fill_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface(radius), color);
+}
+
+void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
+    const SDL_Point centre = canvas.to_surface(x, y);
+    prefetch_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface(radius));
+}
+
+void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y) {
+    const SDL_Point centre = canvas.to_surface(x, y);
+    SDL_Rect place{centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h};
+    if (SDL_BlitSurface(image, nullptr, canvas.surface(), &place) != 0) {
+        report_failure("SDL_BlitSurface");
+    }
+}
+
+}  // namespace platform

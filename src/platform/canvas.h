@@ -1,0 +1,59 @@
+// The scene drawn into a surface: its place and scale there, and the drawing verbs of the units.
+#pragma once
+
+#include "platform/color.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+// A scene of fixed size in pixels, shown in a surface at one uniform scale, centred, with black
+// bars where the surface's shape differs from the scene's. The units draw in scene coordinates;
+// what falls outside the scene is clipped.
+class Canvas {
+public:
+    // The scene is the surface itself, at scale 1.
+    explicit Canvas(SDL_Surface* surface);
+
+    // A scene of scene_width × scene_height, at the largest scale the surface holds.
+    Canvas(SDL_Surface* surface, int scene_width, int scene_height);
+
+    // The same scene in another surface, such as the window's after a resize.
+    void retarget(SDL_Surface* surface);
+
+    SDL_Surface* surface() const { return surface_; }
+    double scale() const { return scale_; }
+    int scene_width() const { return scene_width_; }
+    int scene_height() const { return scene_height_; }
+
+    // The scene's rectangle in the surface.
+    const SDL_Rect& area() const { return area_; }
+
+    SDL_Point to_surface(int x, int y) const;
+
+    // A length in the surface's pixels; a positive length never maps below 1.
+    int to_surface(int length) const;
+
+private:
+    SDL_Surface* surface_;
+    int scene_width_;
+    int scene_height_;
+    double scale_ = 1;
+    SDL_Rect area_{};
+};
+
+// Fills the scene with one colour.
+void clear(Canvas& canvas, Color color);
+
+// A filled disc centred on (x, y), its radius scaled with the scene.
+void draw_disc(Canvas& canvas, int x, int y, int radius, Color color);
+
+// Brings a disc's rows into cache ahead of its drawing; changes no pixel.
+void prefetch_disc(const Canvas& canvas, int x, int y, int radius);
+
+// Copies an image, blended by its alpha, so that its centre lies on (x, y); an odd width or
+// height puts the extra pixel right of or below the centre. The image is drawn at its own size:
+// a scaled scene needs it made at the scale.
+void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y);
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// The event pass: every queued event at once, and the requests to stop.
+#include "platform/events.h"
+
+#include "platform/process.h"
+#include "platform/window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+std::span<const SDL_Event> take_events() {
+    // Kept between passes so that a steady stream of events allocates nothing.
+    static std::vector<SDL_Event> events(64);
+    SDL_PumpEvents();
+    std::size_t count = 0;
+    for (;;) {
+        if (count == events.size()) {
+            events.resize(events.size() * 2);
+        }
+        const int taken = SDL_PeepEvents(events.data() + count, static_cast<int>(events.size() - count), SDL_GETEVENT,
+                                         SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (taken < 0) {
+            report_failure("SDL_PeepEvents");
+        }
+        if (taken <= 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(taken);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        watch_window_event(events[i]);
+    }
+    return {events.data(), count};
+}
+
+bool is_stop_request(const SDL_Event& event) {
+    return event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
+}
+
+bool holds_stop_request(std::span<const SDL_Event> events) { return std::ranges::any_of(events, is_stop_request); }
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Where a window of a scene's shape goes on a desktop: whole inside the usable area, frame and all.
+#include "platform/window_fit.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SDL_Rect fit_window(const SDL_Rect& usable, const FrameExtents& frame, int scene_width, int scene_height) {
+    const int room_width = std::max(1, usable.w - frame.left - frame.right);
+    const int room_height = std::max(1, usable.h - frame.top - frame.bottom);
+    int width = scene_width, height = scene_height;
+    if (room_width < scene_width || room_height < scene_height) {
+        // The side that binds first sets the size; the other follows the scene's shape.
+        if (static_cast<long>(room_width) * scene_height <= static_cast<long>(room_height) * scene_width) {
+            width = room_width;
+            height = std::max(1, static_cast<int>(static_cast<long>(room_width) * scene_height / scene_width));
+        } else {
+            height = room_height;
+            width = std::max(1, static_cast<int>(static_cast<long>(room_height) * scene_width / scene_height));
+        }
+    }
+    return {usable.x + frame.left + (room_width - width) / 2, usable.y + frame.top + (room_height - height) / 2, width,
+            height};
+}
+
+}  // namespace platform
