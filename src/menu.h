@@ -44,7 +44,11 @@ extern TTF_Font* font;
 // puts the extra pixel right of or below the centre.
 void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, int y);
 
-// Clears `screen` to black and draws the five lines.
+// Sets the font to the size of the canvas's scale: the scaled size, or the largest below it at
+// which lines 4 and 5, 25 px apart in the scene, stay clear of each other.
+void fit_font(TTF_Font* font, const platform::Canvas& canvas);
+
+// Sets the font to the screen's scale, clears `screen` to black and draws the five lines.
 void draw_menu();
 
 enum class Choice { none, celestial_bodies, fireworks, quit };

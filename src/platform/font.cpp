@@ -16,22 +16,7 @@ struct FontDeleter {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
 
-struct OpenedFont {
-    std::unique_ptr<TTF_Font, FontDeleter> font;
-    int points = 0;
-    int current_points = 0;
-} opened_font;
-
-bool has_ink(const SDL_Surface* image) {
-    // Blended text is ARGB8888: any alpha at all is ink.
-    for (int y = 0; y < image->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
-        if (std::any_of(row, row + image->w, [](Uint32 pixel) { return (pixel >> 24) != 0; })) {
-            return true;
-        }
-    }
-    return false;
-}
+std::unique_ptr<TTF_Font, FontDeleter> opened_font;
 
 // A font cut short may still open, and then renders its lost glyphs as nothing: every
 // sample must render, and with ink.
@@ -47,7 +32,7 @@ std::string font_problem(const std::filesystem::path& path, int points, std::spa
     }
     for (const char* sample : samples) {
         SDL_Surface* image = TTF_RenderUTF8_Blended(candidate, sample, SDL_Color{255, 255, 255, 255});
-        const bool usable = image && has_ink(image);
+        const bool usable = image && ink_rows(image).first <= ink_rows(image).last;
         SDL_FreeSurface(image);
         if (!usable) {
             TTF_CloseFont(candidate);
@@ -76,7 +61,7 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
         TTF_Font* opened = nullptr;
         const std::string problem = font_problem(path, points, samples, opened);
         if (opened) {
-            opened_font = {std::unique_ptr<TTF_Font, FontDeleter>(opened), points, points};
+            opened_font.reset(opened);
             return opened;
         }
         tried += (tried.empty() ? "" : "; ") + path.string() + " (" + problem + ")";
@@ -84,23 +69,24 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
     fail_with(("cannot open the font: " + tried).c_str());
 }
 
-int scaled_points(int points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
-
-void scale_font(double scale) {
-    if (!opened_font.font) {
-        return;
+InkRows ink_rows(const SDL_Surface* image) {
+    auto has_ink = [image](int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
+        return std::any_of(row, row + image->w, [](Uint32 pixel) { return (pixel >> 24) != 0; });
+    };
+    int first = 0;
+    while (first < image->h && !has_ink(first)) {
+        ++first;
     }
-    const int points = scaled_points(opened_font.points, scale);
-    if (points == opened_font.current_points) {
-        return;
+    int last = image->h - 1;
+    while (last >= first && !has_ink(last)) {
+        --last;
     }
-    if (TTF_SetFontSize(opened_font.font.get(), points) != 0) {
-        report_failure("TTF_SetFontSize");
-        return;
-    }
-    opened_font.current_points = points;
+    return {first, last};
 }
 
-void close_font() { opened_font = {}; }
+int scaled_points(int points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
+
+void close_font() { opened_font.reset(); }
 
 }  // namespace platform

@@ -18,11 +18,16 @@ std::vector<std::filesystem::path> default_font_candidates();
 TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int points,
                     std::span<const char* const> samples);
 
+// The first and last rows of a rendered text image (blended, ARGB8888) that hold any ink;
+// first > last when none does.
+struct InkRows {
+    int first;
+    int last;
+};
+InkRows ink_rows(const SDL_Surface* image);
+
 // The size in points of text drawn in a scene at `scale`; never below 1.
 int scaled_points(int points, double scale);
-
-// Sets the opened font to its size at `scale`, for a scene drawn at that scale.
-void scale_font(double scale);
 
 void close_font();
 

@@ -1,7 +1,6 @@
 // The one window of the process: start-up, its place on the desktop, full screen, present.
 #include "platform/window.h"
 
-#include "platform/font.h"
 #include "platform/icon.h"
 #include "platform/process.h"
 #include "platform/window_fit.h"
@@ -22,6 +21,9 @@ constexpr Uint32 SDL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TI
 // A window manager frames a new window within a few milliseconds of its showing (openbox: 6 ms);
 // one that has not within this time is taken to draw no frame.
 constexpr Uint64 FRAME_WAIT_MS = 500;
+
+// What SDL 2.26 says when presenting a surface that a resize made invalid.
+constexpr std::string_view INVALID_SURFACE_ERROR = "Window surface is invalid";
 
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -149,7 +151,6 @@ void acquire_surface() {
     } else {
         state.canvas.emplace(surface, state.scene_width, state.scene_height);
     }
-    scale_font(state.canvas->scale());
 }
 
 void toggle_full_screen() {
@@ -186,15 +187,15 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height) {
 }
 
 void present(Canvas& screen) {
+    static_cast<void>(screen);
     if (SDL_UpdateWindowSurface(state.window.get()) == 0) {
         return;
     }
     // A resize invalidates the surface, and SDL frees it here for one of the new size: the old
-    // one must not be kept in any case. A failure with the size unchanged is another one.
-    const int width = screen.surface()->w, height = screen.surface()->h;
+    // one must not be kept in any case. Any other failure is reported.
     const std::string error = SDL_GetError();
     acquire_surface();
-    if (screen.surface()->w == width && screen.surface()->h == height) {
+    if (!error.starts_with(INVALID_SURFACE_ERROR)) {
         SDL_SetError("%s", error.c_str());
         report_failure("SDL_UpdateWindowSurface");
     }

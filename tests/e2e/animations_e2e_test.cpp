@@ -11,10 +11,7 @@ namespace {
 using namespace e2e;
 
 void enter(Program& program, const char* key, std::initializer_list<const char*> modifiers, const char* caption) {
-    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
-    ASSERT_TRUE(program.wait_for_caption("Escolha uma Animação")) << program.caption();
-    program.press(key, modifiers);
-    ASSERT_TRUE(program.wait_for_caption(caption)) << program.caption();
+    ASSERT_TRUE(program.choose(key, modifiers, caption)) << program.caption() << program.error_output();
 }
 
 bool is_grey_body(Rgb pixel) { return pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100; }

@@ -42,7 +42,9 @@ void stop_child(pid_t pid) {
 // In a child between fork and exec: ends with the test program, however that one ends.
 void die_with_parent() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
-Window find_shown_window(Display* display, Window parent, Atom name_atom) {
+// The shown window that the process `pid` says is its own (_NET_WM_PID), searched depth first:
+// a window manager puts it inside a frame of its own, and shows windows of its own too.
+Window find_shown_window(Display* display, Window parent, Atom pid_atom, pid_t pid) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -56,16 +58,16 @@ Window find_shown_window(Display* display, Window parent, Atom name_atom) {
         int format = 0;
         unsigned long items = 0, left = 0;
         unsigned char* data = nullptr;
-        const bool named = XGetWindowProperty(display, children[i], name_atom, 0, 0, False, AnyPropertyType, &type,
+        const bool owned = XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type,
                                               &format, &items, &left, &data) == Success &&
-                           type != None;
+                           data && items == 1 && *reinterpret_cast<const long*>(data) == pid;
         if (data) {
             XFree(data);
         }
-        if (named && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+        if (owned && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
             found = children[i];
         } else {
-            found = find_shown_window(display, children[i], name_atom);
+            found = find_shown_window(display, children[i], pid_atom, pid);
         }
     }
     if (children) {
@@ -96,6 +98,17 @@ std::vector<std::string> command_line(const std::filesystem::path& executable) {
     }
     words.push_back(executable.string());
     return words;
+}
+
+// One channel of a pixel, as 8 bits, whatever its mask (8 bits on a 24-bit screen, 10 on a 30-bit one).
+std::uint8_t channel(std::uint32_t pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = __builtin_ctzl(mask);
+    const int bits = __builtin_popcountl(mask);
+    const std::uint32_t value = (pixel & mask) >> shift;
+    return static_cast<std::uint8_t>(bits >= 8 ? value >> (bits - 8) : value << (8 - bits));
 }
 
 std::vector<char*> c_strings(std::vector<std::string>& strings) {
@@ -184,7 +197,7 @@ std::vector<Band> find_bands(const Image& image) {
     return bands;
 }
 
-XServer::XServer() {
+XServer::XServer(const Screen& screen) : screen_(screen) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) {
         throw std::runtime_error("pipe failed");
@@ -197,7 +210,9 @@ XServer::XServer() {
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         const std::string fd = std::to_string(pipe_ends[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
+        const std::string size =
+            std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -229,13 +244,91 @@ XServer::XServer() {
         throw std::runtime_error("cannot connect to Xvfb on " + name_);
     }
     XSetErrorHandler(ignore_x_error);
+    if (screen.window_manager) {
+        start_window_manager();
+    }
+}
+
+// openbox, with a configuration of the test's own that keeps the panel's margin free.
+void XServer::start_window_manager() {
+    char folder_template[] = "/tmp/animacoes-e2e-openbox-XXXXXX";
+    if (!mkdtemp(folder_template)) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    config_folder_ = folder_template;
+    const std::filesystem::path config = config_folder_ / "rc.xml";
+    std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                             "  <margins><top>0</top><bottom>"
+                          << screen_.panel
+                          << "</bottom><left>0</left><right>0</right></margins>\n"
+                             "</openbox_config>\n";
+    std::vector<std::string> environment = program_environment(name_);
+    environment.push_back("HOME=" + config_folder_.string());
+    std::vector<std::string> arguments{"openbox", "--config-file", config.string()};
+    window_manager_pid_ = fork();
+    if (window_manager_pid_ == 0) {
+        die_with_parent();
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        std::vector<char*> argv = c_strings(arguments);
+        std::vector<char*> envp = c_strings(environment);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    // Ready once it has said so on the root window, and set the work area its margin leaves.
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool ready = eventually(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            const bool set = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                                                &type, &format, &items, &left, &data) == Success &&
+                             items == 1;
+            if (data) {
+                XFree(data);
+            }
+            return set && work_area().height == screen_.height - screen_.panel;
+        },
+        10s);
+    if (!ready) {
+        throw std::runtime_error("openbox did not start (is the openbox package installed?)");
+    }
+}
+
+Rect XServer::work_area() const {
+    Rect area{0, 0, screen_.width, screen_.height};
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+        data && items >= 4) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        area = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                static_cast<int>(values[3])};
+    }
+    if (data) {
+        XFree(data);
+    }
+    return area;
 }
 
 XServer::~XServer() {
+    stop_child(window_manager_pid_);
     if (display_) {
         XCloseDisplay(display_);
     }
     stop_child(pid_);
+    if (!config_folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(config_folder_, ignored);
+    }
 }
 
 XServer& x_server() {
@@ -243,8 +336,9 @@ XServer& x_server() {
     return server;
 }
 
-Program::Program(std::filesystem::path executable) {
-    XServer& server = x_server();
+Program::Program(std::filesystem::path executable) : Program(x_server(), std::move(executable)) {}
+
+Program::Program(XServer& server, std::filesystem::path executable) : server_(&server) {
     char error_template[] = "/tmp/animacoes-e2e-stderr-XXXXXX";
     const int error_fd = mkstemp(error_template);
     error_file_ = error_template;
@@ -279,11 +373,11 @@ Program::~Program() {
 }
 
 bool Program::wait_for_window() {
-    Display* display = x_server().connection();
-    const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
+    Display* display = server_->connection();
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
     return eventually(
                [&] {
-                   window_ = find_shown_window(display, DefaultRootWindow(display), name_atom);
+                   window_ = find_shown_window(display, DefaultRootWindow(display), pid_atom, pid_);
                    return window_ != 0 || !running();
                },
                10s) &&
@@ -291,7 +385,7 @@ bool Program::wait_for_window() {
 }
 
 std::string Program::caption() const {
-    Display* display = x_server().connection();
+    Display* display = server_->connection();
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, left = 0;
@@ -311,8 +405,16 @@ bool Program::wait_for_caption(const std::string& expected) {
     return eventually([&] { return caption() == expected; }, 5s);
 }
 
+bool Program::choose(const char* key, std::initializer_list<const char*> modifiers, const std::string& caption) {
+    if (!wait_for_window() || !wait_for_caption("Escolha uma Animação")) {
+        return false;
+    }
+    press(key, modifiers);
+    return wait_for_caption(caption);
+}
+
 void Program::press(const char* key, std::initializer_list<const char*> modifiers) {
-    Display* display = x_server().connection();
+    Display* display = server_->connection();
     XSetInputFocus(display, window_, RevertToParent, CurrentTime);
     auto code = [display](const char* name) { return XKeysymToKeycode(display, XStringToKeysym(name)); };
     for (const char* modifier : modifiers) {
@@ -327,7 +429,7 @@ void Program::press(const char* key, std::initializer_list<const char*> modifier
 }
 
 void Program::request_close() {
-    Display* display = x_server().connection();
+    Display* display = server_->connection();
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window_;
@@ -340,13 +442,13 @@ void Program::request_close() {
 }
 
 void Program::resize(int width, int height) {
-    Display* display = x_server().connection();
+    Display* display = server_->connection();
     XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
 }
 
 Image Program::icon() const {
-    Display* display = x_server().connection();
+    Display* display = server_->connection();
     Atom type = 0;
     int format = 0;
     unsigned long items = 0, left = 0;
@@ -372,8 +474,43 @@ Image Program::icon() const {
     return image;
 }
 
+Rect Program::client_area() const {
+    Display* display = server_->connection();
+    XWindowAttributes attributes{};
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(display, window_, &attributes) ||
+        !XTranslateCoordinates(display, window_, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+        return {0, 0, 0, 0};
+    }
+    return {x, y, attributes.width, attributes.height};
+}
+
+Rect Program::frame() const {
+    Display* display = server_->connection();
+    const Rect client = client_area();
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    Rect frame = client;
+    if (XGetWindowProperty(display, window_, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
+        data && items >= 4) {
+        // Left, right, top, bottom.
+        const auto* values = reinterpret_cast<const long*>(data);
+        frame = {client.x - static_cast<int>(values[0]), client.y - static_cast<int>(values[2]),
+                 client.width + static_cast<int>(values[0] + values[1]),
+                 client.height + static_cast<int>(values[2] + values[3])};
+    }
+    if (data) {
+        XFree(data);
+    }
+    return frame;
+}
+
 Image Program::capture() const {
-    Display* display = x_server().connection();
+    Display* display = server_->connection();
     XWindowAttributes attributes{};
     Image image;
     if (!XGetWindowAttributes(display, window_, &attributes)) {
@@ -394,9 +531,7 @@ Image Program::capture() const {
             const std::uint32_t pixel =
                 shot->bits_per_pixel == 32 ? row[x] : static_cast<std::uint32_t>(XGetPixel(shot, x, y));
             image.pixels[static_cast<std::size_t>(y) * image.width + x] = {
-                static_cast<std::uint8_t>((pixel & shot->red_mask) >> 16),
-                static_cast<std::uint8_t>((pixel & shot->green_mask) >> 8),
-                static_cast<std::uint8_t>(pixel & shot->blue_mask)};
+                channel(pixel, shot->red_mask), channel(pixel, shot->green_mask), channel(pixel, shot->blue_mask)};
         }
     }
     XDestroyImage(shot);

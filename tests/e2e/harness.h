@@ -74,19 +74,47 @@ struct Band {
 };
 std::vector<Band> find_bands(const Image& image);
 
-// A private Xvfb on a free display, stopped when the object goes.
+// The screen of a private Xvfb, and whether a window manager (openbox) runs on it, with a
+// bottom margin that it keeps free as a panel would.
+struct Screen {
+    int width = 1920;
+    int height = 1080;
+    int depth = 24;
+    bool window_manager = false;
+    int panel = 0;
+};
+
+struct Rect {
+    int x, y, width, height;
+    bool contains(const Rect& inner) const {
+        return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width &&
+               inner.y + inner.height <= y + height;
+    }
+};
+
+// A private Xvfb on a free display, with its window manager if asked for, stopped when the
+// object goes.
 class XServer {
 public:
-    XServer();
+    explicit XServer(const Screen& screen = {});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     const std::string& display_name() const { return name_; }
     _XDisplay* connection() const { return display_; }
+    const Screen& screen() const { return screen_; }
+
+    // The root window's _NET_WORKAREA, or the whole screen when no window manager sets it.
+    Rect work_area() const;
 
 private:
+    void start_window_manager();
+
+    Screen screen_;
     pid_t pid_ = -1;
+    pid_t window_manager_pid_ = -1;
+    std::filesystem::path config_folder_;
     std::string name_;
     _XDisplay* display_ = nullptr;
 };
@@ -98,6 +126,8 @@ XServer& x_server();
 class Program {
 public:
     explicit Program(std::filesystem::path executable = ANIMACOES_EXECUTABLE);
+    // The program on a server of the test's own.
+    explicit Program(XServer& server, std::filesystem::path executable = ANIMACOES_EXECUTABLE);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -107,6 +137,9 @@ public:
 
     std::string caption() const;
     bool wait_for_caption(const std::string& expected);
+
+    // From the menu, once shown, into the screen that `key` leads to; false if it never shows.
+    bool choose(const char* key, std::initializer_list<const char*> modifiers, const std::string& caption);
 
     // A press and release of `key`, with the modifier keys held around it, to the window.
     void press(const char* key, std::initializer_list<const char*> modifiers = {});
@@ -118,6 +151,11 @@ public:
     void resize(int width, int height);
 
     Image capture() const;
+
+    // The client area in root coordinates, and the frame around it (_NET_FRAME_EXTENTS, all
+    // zero without a window manager).
+    Rect client_area() const;
+    Rect frame() const;
 
     // The window's icon, from _NET_WM_ICON; empty when it has none.
     Image icon() const;
@@ -134,6 +172,7 @@ public:
     std::string error_output() const;
 
 private:
+    XServer* server_;
     pid_t pid_ = -1;
     XWindow window_ = 0;
     std::optional<int> status_;

@@ -1,0 +1,274 @@
+// The program on real desktops: under a window manager, on screens of every size and depth.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using namespace e2e;
+
+constexpr int SCENE_WIDTH = 1920;
+constexpr int SCENE_HEIGHT = 1080;
+constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
+const char* const BODIES = "Movimento dos Astros Celestes";
+
+// Laptops, desktops with and without a panel, and a 4K screen, all under openbox.
+const Screen DESKTOPS[] = {
+    {1920, 1080, 24, true, 0}, {1920, 1080, 24, true, 40}, {1366, 768, 24, true, 0},
+    {1280, 720, 24, true, 0},  {3840, 2160, 24, true, 0},
+};
+
+std::string name(const Screen& screen) {
+    std::ostringstream out;
+    out << screen.width << " x " << screen.height << " x " << screen.depth;
+    if (screen.panel > 0) {
+        out << " with a " << screen.panel << " px panel";
+    }
+    return out.str();
+}
+
+// Where the scene lies in a window of the given size: one uniform scale, centred.
+struct Scene {
+    double scale;
+    Rect area;
+};
+
+Scene scene_in(int width, int height) {
+    const double scale = std::min(static_cast<double>(width) / SCENE_WIDTH, static_cast<double>(height) / SCENE_HEIGHT);
+    const int scene_width = std::min(width, static_cast<int>(std::lround(SCENE_WIDTH * scale)));
+    const int scene_height = std::min(height, static_cast<int>(std::lround(SCENE_HEIGHT * scale)));
+    return {scale, {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height}};
+}
+
+bool is_grey_body(Rgb pixel) { return pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100; }
+
+// The bodies are spread over the whole scene, and nothing is drawn in the bars.
+void expect_bodies_fill(const Image& image, const Scene& scene, const std::string& where) {
+    const std::vector<Blob> blobs = find_blobs(image);
+    ASSERT_GT(blobs.size(), 500u) << where;
+    int left = image.width, right = 0, top = image.height, bottom = 0;
+    for (const Blob& blob : blobs) {
+        left = std::min(left, blob.left);
+        right = std::max(right, blob.right);
+        top = std::min(top, blob.top);
+        bottom = std::max(bottom, blob.bottom);
+        ASSERT_TRUE(is_grey_body(blob.colour)) << where;
+    }
+    const Rect& area = scene.area;
+    EXPECT_GE(left, area.x) << where;
+    EXPECT_GE(top, area.y) << where;
+    EXPECT_LT(right, area.x + area.width) << where;
+    EXPECT_LT(bottom, area.y + area.height) << where;
+    EXPECT_LT(left, area.x + area.width / 20) << where;
+    EXPECT_LT(top, area.y + area.height / 20) << where;
+    EXPECT_GT(right, area.x + area.width * 19 / 20) << where;
+    EXPECT_GT(bottom, area.y + area.height * 19 / 20) << where;
+    // Radii 1 to 5 scaled, never below 1: the median disc is of radius 3 at the scale.
+    std::vector<int> widths;
+    for (const Blob& blob : blobs) {
+        if (blob.one_colour) {
+            widths.push_back(blob.width());
+        }
+    }
+    std::ranges::nth_element(widths, widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2));
+    const int expected = 2 * std::max(1, static_cast<int>(std::lround(3 * scene.scale))) + 1;
+    EXPECT_NEAR(widths[widths.size() / 2], expected, 2) << where;
+}
+
+// Only black bars around the scene, and only bodies in it.
+bool only_bodies_in(const Image& image, const Rect& area) {
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+            const Rgb pixel = image.at(x, y);
+            if (!pixel.is_black() && (!inside || !is_grey_body(pixel))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Polls until the window is width × height and shows at least 500 bodies in its scene and
+// nothing else: a frame drawn since the window took that size, as the part of the window that a
+// resize uncovers holds whatever the screen showed there before.
+Image bodies_at(Program& program, int width, int height) {
+    const Rect area = scene_in(width, height).area;
+    Image image;
+    eventually(
+        [&] {
+            image = program.capture();
+            return image.width == width && image.height == height && only_bodies_in(image, area) &&
+                   find_blobs(image).size() > 500;
+        },
+        5s);
+    return image;
+}
+
+TEST(Desktop, TheMenuWindowIsWholeInTheWorkAreaWithItsLinesAtItsScale) {
+    std::vector<std::pair<double, int>> heights;
+    for (const Screen& screen : DESKTOPS) {
+        XServer server(screen);
+        Program program(server);
+        ASSERT_TRUE(program.wait_for_window()) << name(screen) << program.error_output();
+        Image image;
+        const bool drawn = eventually([&] { return find_bands(image = program.capture()).size() == 5; }, 5s);
+        ASSERT_TRUE(drawn) << name(screen) << ": five lines on screen";
+
+        const Rect work = server.work_area();
+        const Rect client = program.client_area();
+        const Rect frame = program.frame();
+        EXPECT_GT(frame.height, client.height) << name(screen) << ": framed by the window manager";
+        EXPECT_TRUE(work.contains(frame))
+            << name(screen) << ": frame " << frame.x << ", " << frame.y << ", " << frame.width << " x " << frame.height;
+        EXPECT_TRUE(work.contains(client)) << name(screen);
+        ASSERT_EQ(image.width, client.width) << name(screen);
+
+        const Scene scene = scene_in(image.width, image.height);
+        const std::vector<Band> bands = find_bands(image);
+        int tallest = 0;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, scene.area.x + 960 * scene.scale, 2)
+                << name(screen) << ", line " << i + 1;
+            EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, scene.area.y + LINE_ROWS[i] * scene.scale, 6)
+                << name(screen) << ", line " << i + 1;
+            tallest = std::max(tallest, bands[i].bottom - bands[i].top + 1);
+        }
+        heights.emplace_back(scene.scale, tallest);
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+    }
+    std::ranges::sort(heights);
+    for (std::size_t i = 1; i < heights.size(); ++i) {
+        EXPECT_LE(heights[i - 1].second, heights[i].second)
+            << "at scales " << heights[i - 1].first << " and " << heights[i].first;
+    }
+    EXPECT_LT(heights.front().second, heights.back().second);
+}
+
+TEST(Desktop, OnALaptopScreenBothAnimationsFillTheLetterboxedScene) {
+    XServer server({1366, 768, 24, true, 0});
+    {
+        Program program(server);
+        ASSERT_TRUE(program.choose("1", {}, BODIES)) << program.error_output();
+        const Rect client = program.client_area();
+        const Image image = bodies_at(program, client.width, client.height);
+        expect_bodies_fill(image, scene_in(image.width, image.height), "bodies at 1366 x 768");
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    }
+    Program program(server);
+    ASSERT_TRUE(program.choose("2", {}, "Fogos de Artifício")) << program.error_output();
+    const Rect client = program.client_area();
+    const Scene scene = scene_in(client.width, client.height);
+    // New fireworks show along the bottom edge of the scene, older ones high above it.
+    bool near_bottom = false, high = false;
+    eventually(
+        [&] {
+            for (const Blob& blob : find_blobs(program.capture())) {
+                if (blob.colour.r != 255 || blob.colour.b != 0) {
+                    continue;
+                }
+                near_bottom = near_bottom || blob.bottom >= scene.area.y + scene.area.height * 9 / 10;
+                high = high || blob.top < scene.area.y + scene.area.height / 4;
+            }
+            return near_bottom && high;
+        },
+        10s);
+    EXPECT_TRUE(near_bottom) << "fireworks launched from the scene's bottom edge";
+    EXPECT_TRUE(high) << "fireworks risen to the top of the scene";
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+TEST(Desktop, F11GivesTheWholeScreenAndBackWhileTheBodiesDriftOn) {
+    for (const Screen& screen : DESKTOPS) {
+        XServer server(screen);
+        Program program(server);
+        ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
+        const Rect windowed = program.client_area();
+        const Image before = bodies_at(program, windowed.width, windowed.height);
+
+        program.press("F11");
+        const bool full = eventually(
+            [&] {
+                return program.client_area().width == screen.width && program.client_area().height == screen.height;
+            },
+            5s);
+        ASSERT_TRUE(full) << name(screen);
+        const Image whole = bodies_at(program, screen.width, screen.height);
+        expect_bodies_fill(whole, scene_in(screen.width, screen.height), name(screen) + ", full screen");
+
+        program.press("F11");
+        const bool back = eventually([&] { return program.client_area().width == windowed.width; }, 5s);
+        ASSERT_TRUE(back) << name(screen);
+        EXPECT_EQ(program.client_area().height, windowed.height) << name(screen);
+        const Image again = bodies_at(program, windowed.width, windowed.height);
+        EXPECT_NE(again, before) << name(screen) << ": the bodies drifted on";
+        EXPECT_EQ(program.caption(), BODIES) << name(screen);
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+    }
+}
+
+TEST(Desktop, F11OnTheMenuChoosesNothingAndEscapeStillEndsInFullScreen) {
+    XServer server({1366, 768, 24, true, 0});
+    Program program(server);
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    program.press("F11");
+    ASSERT_TRUE(eventually([&] { return program.client_area().width == 1366; }, 5s));
+    EXPECT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s));
+    EXPECT_EQ(program.caption(), "Escolha uma Animação");
+    program.press("1");
+    EXPECT_TRUE(program.wait_for_caption(BODIES)) << program.caption();
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+TEST(Desktop, AResizeByTheWindowManagerKeepsTheSceneFilledAndLetterboxed) {
+    for (const Screen& screen : DESKTOPS) {
+        XServer server(screen);
+        Program program(server);
+        ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
+        const Rect start = program.client_area();
+        // Taller than the scene, then wider: bars above and below, then left and right.
+        for (const auto& [width, height] :
+             {std::pair{start.width * 6 / 10, start.height * 9 / 10}, std::pair{start.width, start.height * 7 / 10}}) {
+            program.resize(width, height);
+            const Image image = bodies_at(program, width, height);
+            ASSERT_EQ(image.width, width) << name(screen);
+            expect_bodies_fill(image, scene_in(width, height),
+                               name(screen) + " at " + std::to_string(width) + " x " + std::to_string(height));
+        }
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+    }
+}
+
+TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
+    XServer server({1920, 1080, 30, false, 0});
+    Program program(server);
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    EXPECT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s)) << program.error_output();
+    program.press("2");
+    EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
+    EXPECT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_EQ(program.error_output(), "");
+}
+
+TEST(Desktop, OnAnEightBitScreenStartUpEndsWithStatusOneAndOneLine) {
+    XServer server({1024, 768, 8, false, 0});
+    Program program(server);
+    EXPECT_EQ(program.wait_for_exit(), 1) << program.error_output();
+    const std::string output = program.error_output();
+    EXPECT_EQ(std::ranges::count(output, '\n'), 1) << output;
+    EXPECT_NE(output.find("pixel format"), std::string::npos) << output;
+}
+
+}  // namespace
