@@ -108,21 +108,49 @@ void BM_FireworksFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FireworksFrame);
 
+// The same frames in a 1366 × 768 window, the scene scaled by 0.711: fewer pixels to fill.
+void BM_ScaledCelestialFrame(benchmark::State& state) {
+    const std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
+    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
+    for (auto _ : state) {
+        celestial_bodies_animation::update_all(bodies);
+        celestial_bodies_animation::draw_all(canvas, bodies);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScaledCelestialFrame);
+
+void BM_ScaledFireworksFrame(benchmark::State& state) {
+    const std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
+    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    std::vector<fireworks_animation::Firework> list;
+    std::uint64_t ticks = 0;
+    warm_up(list, canvas, ticks);
+    for (auto _ : state) {
+        fireworks_animation::frame(canvas, list, ticks += TICK_STEP);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScaledFireworksFrame);
+
 void BM_MenuFrame(benchmark::State& state) {
     auto surface = frame_surface();
     TTF_Init();
-    menu::font = TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
-    if (!menu::font) {
+    TTF_Font* font =
+        TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
+    if (!font) {
         state.SkipWithError("the font did not open");
         return;
     }
     platform::Canvas canvas(surface.get());
-    menu::screen = &canvas;
     for (auto _ : state) {
-        menu::draw_menu();
+        menu::draw_menu(canvas, font);
         benchmark::ClobberMemory();
     }
-    TTF_CloseFont(menu::font);
+    TTF_CloseFont(font);
     TTF_Quit();
 }
 BENCHMARK(BM_MenuFrame);
@@ -235,6 +263,8 @@ public:
         std::printf("\n%-52s %8s  %s\n", "ratio", "measured", "target");
         ratio("BM_CelestialFrame", "BM_Clear", "<= 1.15");
         ratio("BM_FireworksFrame", "BM_Clear", "<= 1.03");
+        ratio("BM_ScaledCelestialFrame", "BM_CelestialFrame", "<= 1.0 (at most 1.3)");
+        ratio("BM_ScaledFireworksFrame", "BM_FireworksFrame", "<= 1.0 (at most 1.3)");
         ratio("BM_MenuFrame", "BM_Clear", "");
         ratio("BM_DiscSdl2Gfx", "BM_Disc", ">= 10");
         ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "");

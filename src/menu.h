@@ -44,12 +44,15 @@ extern TTF_Font* font;
 // puts the extra pixel right of or below the centre.
 void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, int y);
 
+// The same onto a canvas of the caller's.
+void draw_text_onto(platform::Canvas& target, const char* text, TTF_Font* font, platform::Color color, int x, int y);
+
 // Sets the font to the size of the canvas's scale: the scaled size, or the largest below it at
 // which lines 4 and 5, 25 px apart in the scene, stay clear of each other.
 void fit_font(TTF_Font* font, const platform::Canvas& canvas);
 
-// Sets the font to the screen's scale, clears `screen` to black and draws the five lines.
-void draw_menu();
+// Sets the font to the canvas's scale, clears the canvas to black and draws the five lines.
+void draw_menu(platform::Canvas& target, TTF_Font* font);
 
 enum class Choice { none, celestial_bodies, fireworks, quit };
 

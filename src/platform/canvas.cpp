@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-int rounded(double value) { return static_cast<int>(std::lround(value)); }
-
 // Ordinary stores keep the frame in cache for the drawing that follows; SDL_FillRect's streaming
 // stores send it to memory, and every disc's rows must then come back.
 void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Color color) {
@@ -44,8 +42,8 @@ Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height)
 void Canvas::retarget(SDL_Surface* surface) {
     surface_ = surface;
     scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
-    const int width = std::min(surface->w, rounded(scene_width_ * scale_));
-    const int height = std::min(surface->h, rounded(scene_height_ * scale_));
+    const int width = std::min(surface->w, static_cast<int>(std::lround(scene_width_ * scale_)));
+    const int height = std::min(surface->h, static_cast<int>(std::lround(scene_height_ * scale_)));
     area_ = {(surface->w - width) / 2, (surface->h - height) / 2, width, height};
     // The bars are black once and for all; the scene's clipping keeps every drawing off them.
     const SDL_Rect bars[] = {{0, 0, surface->w, area_.y},
@@ -59,12 +57,6 @@ void Canvas::retarget(SDL_Surface* surface) {
     }
     SDL_SetClipRect(surface, &area_);
 }
-
-SDL_Point Canvas::to_surface(int x, int y) const {
-    return {area_.x + rounded(x * scale_), area_.y + rounded(y * scale_)};
-}
-
-int Canvas::to_surface(int length) const { return length > 0 ? std::max(1, rounded(length * scale_)) : length; }
 
 void clear(Canvas& canvas, Color color) { fill_rect(canvas.surface(), canvas.area(), color); }
 

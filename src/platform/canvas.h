@@ -29,12 +29,27 @@ public:
     // The scene's rectangle in the surface.
     const SDL_Rect& area() const { return area_; }
 
-    SDL_Point to_surface(int x, int y) const;
+    // Inline, and exact at scale 1: a frame maps a thousand points.
+    SDL_Point to_surface(int x, int y) const {
+        if (scale_ == 1) {
+            return {area_.x + x, area_.y + y};
+        }
+        return {area_.x + rounded(x * scale_), area_.y + rounded(y * scale_)};
+    }
 
     // A length in the surface's pixels; a positive length never maps below 1.
-    int to_surface(int length) const;
+    int to_surface(int length) const {
+        if (scale_ == 1 || length <= 0) {
+            return length;
+        }
+        const int scaled = rounded(length * scale_);
+        return scaled > 0 ? scaled : 1;
+    }
 
 private:
+    // Half away from zero, as std::lround, without its call.
+    static int rounded(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
+
     SDL_Surface* surface_;
     int scene_width_;
     int scene_height_;

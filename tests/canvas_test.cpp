@@ -1,0 +1,81 @@
+// The scene in a surface of another size: its scale, its place, its bars, and the window that holds it.
+#include "platform/canvas.h"
+#include "platform/window_fit.h"
+#include "test_surface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr platform::Color WHITE{255, 255, 255};
+
+TEST(Canvas, CentresTheSceneAtOneScaleWithBlackBarsThatNoDrawingReaches) {
+    struct Case {
+        int width, height;
+        double scale;
+        SDL_Rect area;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1, {0, 0, 1920, 1080}},
+        {1366, 768, 768.0 / 1080, {0, 0, 1365, 768}},
+        {3840, 2160, 2, {0, 0, 3840, 2160}},
+        {1000, 1000, 1000.0 / 1920, {0, 218, 1000, 563}},
+        {1920, 600, 600.0 / 1080, {426, 0, 1067, 600}},
+    };
+    for (const Case& c : cases) {
+        const SurfacePtr surface = make_surface(c.width, c.height);
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
+        platform::Canvas canvas(surface.get(), 1920, 1080);
+        EXPECT_DOUBLE_EQ(canvas.scale(), c.scale) << c.width << " x " << c.height;
+        EXPECT_EQ(canvas.area(), c.area) << c.width << " x " << c.height;
+        platform::clear(canvas, WHITE);
+        // Discs on every corner of the scene are cut by its edges, not drawn on the bars.
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1920, 0}, std::pair{0, 1080}, std::pair{1920, 1080}}) {
+            platform::draw_disc(canvas, x, y, 200, platform::Color{255, 0, 0});
+        }
+        EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), c.area) << c.width << " x " << c.height;
+        EXPECT_EQ(pixel_at(surface.get(), c.area.x, c.area.y), (platform::Color{255, 0, 0}));
+    }
+}
+
+TEST(Canvas, DrawsADiscOnTheMappedPointWithItsRadiusScaledButNeverBelowOnePixel) {
+    struct Case {
+        int width, height, x, y, radius;
+        SDL_Rect disc;
+    };
+    const Case cases[] = {
+        {1920, 1080, 100, 200, 3, {97, 197, 7, 7}}, {3840, 2160, 100, 200, 3, {194, 394, 13, 13}},
+        {960, 540, 100, 200, 3, {48, 98, 5, 5}},    {960, 540, 101, 201, 1, {50, 100, 3, 3}},
+        {480, 270, 100, 200, 1, {24, 49, 3, 3}},    {1920, 1500, 0, 0, 2, {0, 210, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        const SurfacePtr surface = make_surface(c.width, c.height);
+        platform::Canvas canvas(surface.get(), 1920, 1080);
+        platform::draw_disc(canvas, c.x, c.y, c.radius, WHITE);
+        EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), c.disc)
+            << "radius " << c.radius << " at (" << c.x << ", " << c.y << ") in " << c.width << " x " << c.height;
+    }
+}
+
+TEST(FitWindow, GivesTheSceneSizeWhereItFitsWithItsFrameOtherwiseTheLargestOfItsShape) {
+    struct Case {
+        const char* what;
+        SDL_Rect usable;
+        platform::FrameExtents frame;
+        SDL_Rect window;
+    };
+    const Case cases[] = {
+        {"no frame, the scene's size", {0, 0, 1920, 1080}, {}, {0, 0, 1920, 1080}},
+        {"a frame on a screen of the scene's size", {0, 0, 1920, 1080}, {1, 1, 20, 5}, {22, 20, 1875, 1055}},
+        {"a panel below", {0, 0, 1920, 1040}, {1, 1, 20, 5}, {58, 20, 1804, 1015}},
+        {"a laptop, bound by its width", {0, 0, 1366, 768}, {1, 1, 20, 5}, {23, 20, 1320, 743}},
+        {"a 4K screen, room to spare", {0, 0, 3840, 2160}, {1, 1, 20, 5}, {960, 547, 1920, 1080}},
+        {"a portrait screen", {0, 0, 1080, 1920}, {}, {0, 656, 1080, 607}},
+        {"a second display to the right", {1920, 30, 1366, 738}, {}, {1947, 30, 1312, 738}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::fit_window(c.usable, c.frame, 1920, 1080), c.window) << c.what;
+    }
+}
+
+}  // namespace
