@@ -191,6 +191,8 @@ void BM_WindowClearPresent(benchmark::State& state) {
     platform::Canvas& screen = window_canvas();
     for (auto _ : state) {
         platform::take_events();
+        // As after a resize: the whole frame cleared and shown, the floor of every frame.
+        screen.retarget(screen.surface());
         platform::clear(screen, BLACK);
         platform::present(screen);
     }
@@ -216,6 +218,39 @@ void BM_WindowFireworksFrame(benchmark::State& state) {
         platform::take_events();
         fireworks_animation::frame(screen, list, ticks += TICK_STEP);
         platform::present(screen);
+    }
+}
+
+// The present of N small boxes, 13 × 13 as a firework's, against the whole frame's: where the
+// present's threshold of boxes comes from.
+void BM_WindowBoxes(benchmark::State& state) {
+    platform::Canvas& screen = window_canvas();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    std::vector<SDL_Rect> boxes(static_cast<std::size_t>(state.range(0)));
+    for (SDL_Rect& box : boxes) {
+        box = {platform::random_int(0, WIDTH - 13), platform::random_int(0, HEIGHT - 13), 13, 13};
+    }
+    platform::clear(screen, BLACK);
+    for (auto _ : state) {
+        platform::take_events();
+        SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size()));
+    }
+}
+
+// The present of eight bands that together cover a share of the window (in per cent): where
+// the present's threshold of area comes from.
+void BM_WindowBoxArea(benchmark::State& state) {
+    platform::Canvas& screen = window_canvas();
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    const int height = static_cast<int>(HEIGHT * state.range(0) / 100 / 8);
+    std::vector<SDL_Rect> bands;
+    for (int i = 0; i < 8; ++i) {
+        bands.push_back({0, i * HEIGHT / 8, WIDTH, height});
+    }
+    platform::clear(screen, BLACK);
+    for (auto _ : state) {
+        platform::take_events();
+        SDL_UpdateWindowSurfaceRects(window, bands.data(), static_cast<int>(bands.size()));
     }
 }
 
@@ -292,6 +327,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_WindowClearPresent", BM_WindowClearPresent);
         benchmark::RegisterBenchmark("BM_WindowCelestialFrame", BM_WindowCelestialFrame);
         benchmark::RegisterBenchmark("BM_WindowFireworksFrame", BM_WindowFireworksFrame);
+        benchmark::RegisterBenchmark("BM_WindowBoxes", BM_WindowBoxes)->RangeMultiplier(2)->Range(32, 2048);
+        benchmark::RegisterBenchmark("BM_WindowBoxArea", BM_WindowBoxArea)->DenseRange(25, 100, 25);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -126,7 +126,7 @@ void start_up() {
 void main() {
     for (;;) {
         draw_menu(*screen, font);
-        platform::present(*screen);
+        platform::present_at_refresh(*screen);
         switch (choose(platform::take_events())) {
             case Choice::celestial_bodies: run_celestial_bodies_animation();
             case Choice::fireworks: run_fireworks_animation();

@@ -62,7 +62,7 @@ Choice choose(std::span<const SDL_Event> events);
 // Starts the display with the menu's caption and opens the font.
 void start_up();
 
-// The menu loop: draw, present, handle the events, at once again.
+// The menu loop: draw, present, handle the events, again at the display's next refresh.
 [[noreturn]] void main();
 
 [[noreturn]] void run_celestial_bodies_animation();

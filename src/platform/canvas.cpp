@@ -32,15 +32,21 @@ void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Color color) {
 
 Canvas::Canvas(SDL_Surface* surface) : surface_(surface), scene_width_(surface->w), scene_height_(surface->h) {
     area_ = {0, 0, surface->w, surface->h};
+    // A frame draws a few hundred boxes at most: reserved once, they allocate nothing later.
+    erased_.reserve(1024);
+    drawn_.reserve(1024);
 }
 
-Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height)
-    : surface_(surface), scene_width_(scene_width), scene_height_(scene_height) {
+Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height) : Canvas(surface) {
+    scene_width_ = scene_width;
+    scene_height_ = scene_height;
     retarget(surface);
 }
 
 void Canvas::retarget(SDL_Surface* surface) {
     surface_ = surface;
+    known_ = false;
+    whole_changed_ = true;
     scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
     const int width = std::min(surface->w, static_cast<int>(std::lround(scene_width_ * scale_)));
     const int height = std::min(surface->h, static_cast<int>(std::lround(scene_height_ * scale_)));
@@ -58,11 +64,36 @@ void Canvas::retarget(SDL_Surface* surface) {
     SDL_SetClipRect(surface, &area_);
 }
 
-void clear(Canvas& canvas, Color color) { fill_rect(canvas.surface(), canvas.area(), color); }
+void Canvas::clear(Color color) {
+    if (known_ && color == cleared_) {
+        for (const SDL_Rect& box : drawn_) {
+            fill_rect(surface_, box, color);
+        }
+        std::swap(erased_, drawn_);
+    } else {
+        fill_rect(surface_, area_, color);
+        erased_.clear();
+        whole_changed_ = true;
+    }
+    drawn_.clear();
+    known_ = true;
+    cleared_ = color;
+}
+
+void Canvas::note_drawn(const SDL_Rect& box) {
+    SDL_Rect visible{};
+    if (SDL_IntersectRect(&box, &area_, &visible)) {
+        drawn_.push_back(visible);
+    }
+}
+
+void clear(Canvas& canvas, Color color) { canvas.clear(color); }
 
 void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
     const SDL_Point centre = canvas.to_surface(x, y);
-    fill_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface(radius), color);
+    const int scaled = canvas.to_surface(radius);
+    fill_disc(canvas.surface(), centre.x, centre.y, scaled, color);
+    canvas.note_drawn({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1});
 }
 
 void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
@@ -76,6 +107,8 @@ void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y) {
     if (SDL_BlitSurface(image, nullptr, canvas.surface(), &place) != 0) {
         report_failure("SDL_BlitSurface");
     }
+    // The blit left in `place` the part it drew.
+    canvas.note_drawn(place);
 }
 
 }  // namespace platform

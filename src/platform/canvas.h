@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <span>
+#include <vector>
+
 namespace platform {
 
 // A scene of fixed size in pixels, shown in a surface at one uniform scale, centred, with black
@@ -46,6 +49,25 @@ public:
         return scaled > 0 ? scaled : 1;
     }
 
+    // Fills the scene with one colour. Where the surface holds the last frame on the same
+    // colour, only the boxes drawn since are filled: the rest of it has that colour already.
+    void clear(Color color);
+
+    // Records a box of the surface that a drawing changed; clipped to the scene.
+    void note_drawn(const SDL_Rect& box);
+
+    // What the frame changed since the one before: the boxes its clear erased and those drawn
+    // since, unless the whole surface changed (a new surface, a clear of another colour).
+    bool whole_changed() const { return whole_changed_; }
+    std::span<const SDL_Rect> erased() const { return erased_; }
+    std::span<const SDL_Rect> drawn() const { return drawn_; }
+
+    // The window lost what it showed (uncovered, full screen): the next frame shows whole.
+    void show_whole() { whole_changed_ = true; }
+
+    // The frame is on screen: from now on only what changes needs showing.
+    void shown() { whole_changed_ = false; }
+
 private:
     // Half away from zero, as std::lround, without its call.
     static int rounded(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
@@ -55,6 +77,12 @@ private:
     int scene_height_;
     double scale_ = 1;
     SDL_Rect area_{};
+    // Whether the scene holds only the boxes of drawn_ on the colour of the last clear.
+    bool known_ = false;
+    Color cleared_{};
+    bool whole_changed_ = true;
+    std::vector<SDL_Rect> erased_;
+    std::vector<SDL_Rect> drawn_;
 };
 
 // Fills the scene with one colour.

@@ -2,21 +2,20 @@
 // previous request, or since the timer started.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
 
 namespace platform {
 
 class FrameTimer {
 public:
-    using Clock = std::uint64_t (*)();
-    using Delay = void (*)(std::uint32_t milliseconds);
-
-    // The clock and the delay are SDL's millisecond ones; tests pass their own.
+    // On the steady clock with a precise sleep; tests pass a clock and a delay of their own.
     FrameTimer();
     FrameTimer(Clock now, Delay delay);
 
-    // Waits until 1000 / frames_per_second whole milliseconds (16 at 60) have passed since
-    // the previous call or the construction, then starts the next period.
+    // Waits until 1000 / frames_per_second ms (16.667 at 60, to the nanosecond) have passed
+    // since the previous call or the construction, then starts the next period.
     void tick(int frames_per_second);
 
 private:

@@ -3,6 +3,7 @@
 
 #include "platform/icon.h"
 #include "platform/process.h"
+#include "platform/refresh_pacer.h"
 #include "platform/window_fit.h"
 #include "platform/window_manager.h"
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -160,6 +162,48 @@ void toggle_full_screen() {
     }
 }
 
+// SDL's X11 present sends one request per rectangle, and the server's cost per request soon
+// outweighs the copy of a whole frame. Measured by make bench under Xvfb on 2 cores, medians of
+// 5 (BM_WindowBoxes, BM_WindowBoxArea): a whole 1920 × 1080 clear and present took 1.2-1.3 ms;
+// 32 boxes of 13 × 13 pixels 0.12 ms, 256 of them 0.29 ms, 1024 0.75 ms and 2048 1.37 ms; bands
+// covering a quarter of the window 0.24 ms, three quarters 0.56 ms and all of it 0.73 ms. Beyond
+// 1500 boxes, or boxes covering three quarters of the window, the whole frame costs no more.
+// The fireworks' 50 or so boxes go as boxes, the celestial bodies' 2000 as a whole frame.
+constexpr std::size_t MOST_BOXES = 1500;
+constexpr long MOST_BOXES_AREA_QUARTERS = 3;
+
+// Shows what changed since the last frame, or the whole frame; SDL's status.
+int present_changes(Canvas& screen) {
+    SDL_Window* window = state.window.get();
+    const std::span<const SDL_Rect> erased = screen.erased(), drawn = screen.drawn();
+    if (screen.whole_changed() || erased.size() + drawn.size() > MOST_BOXES) {
+        return SDL_UpdateWindowSurface(window);
+    }
+    // Kept between frames so that presenting allocates nothing.
+    static std::vector<SDL_Rect> boxes;
+    boxes.clear();
+    const SDL_Surface* surface = screen.surface();
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    long area = 0;
+    for (const std::span<const SDL_Rect> part : {erased, drawn}) {
+        for (const SDL_Rect& box : part) {
+            // SDL 2.26's X11 present mishandles a rectangle that reaches outside the window.
+            SDL_Rect inside{};
+            if (SDL_IntersectRect(&box, &bounds, &inside)) {
+                boxes.push_back(inside);
+                area += static_cast<long>(inside.w) * inside.h;
+            }
+        }
+    }
+    if (4 * area > MOST_BOXES_AREA_QUARTERS * bounds.w * bounds.h) {
+        return SDL_UpdateWindowSurface(window);
+    }
+    if (boxes.empty()) {
+        return 0;
+    }
+    return SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size()));
+}
+
 }  // namespace
 
 Canvas* start_display(const char* caption, int scene_width, int scene_height) {
@@ -187,8 +231,9 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height) {
 }
 
 void present(Canvas& screen) {
-    static_cast<void>(screen);
-    if (SDL_UpdateWindowSurface(state.window.get()) == 0) {
+    const int result = present_changes(screen);
+    if (result == 0) {
+        screen.shown();
         return;
     }
     // A resize invalidates the surface, and SDL frees it here for one of the new size: the old
@@ -201,14 +246,24 @@ void present(Canvas& screen) {
     }
 }
 
+void present_at_refresh(Canvas& screen) {
+    static RefreshPacer pacer;
+    present(screen);
+    pacer.wait(refresh_rate(state.window.get()));
+}
+
 void watch_window_event(const SDL_Event& event) {
     if (!state.window) {
         return;
     }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         acquire_surface();
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        // Another window uncovered ours: what it showed there is lost.
+        state.canvas->show_whole();
     } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
         toggle_full_screen();
+        state.canvas->show_whole();
     }
 }
 

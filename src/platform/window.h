@@ -17,6 +17,10 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height);
 // resize), the frame is lost and the canvas moves to the window's new surface.
 void present(Canvas& screen);
 
+// Shows the frame as present does, then waits for the display's next refresh, as a present
+// with vertical sync would: a loop of such presents runs at the display's rate.
+void present_at_refresh(Canvas& screen);
+
 // What the window does on its own events, seen by the event pass: a new size gives the canvas
 // a new surface and scale, and F11 toggles full screen.
 void watch_window_event(const SDL_Event& event);

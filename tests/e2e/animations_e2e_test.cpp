@@ -162,6 +162,26 @@ TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
     }
 }
 
+// Another window passing over ours: what it covered is drawn again within a frame or two.
+TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleInEitherAnimation) {
+    for (const auto& [key, caption] :
+         {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+        Program program;
+        enter(program, key, {}, caption);
+        ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
+        program.cover({300, 200, 900, 600});
+        struct timespec frames {
+            0, 100'000'000
+        };
+        nanosleep(&frames, nullptr);
+        const Image image = program.capture();
+        const auto left = std::ranges::count(image.pixels, Rgb{255, 0, 255});
+        EXPECT_EQ(left, 0) << caption << ": the covering window is still shown";
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << caption << program.error_output();
+    }
+}
+
 // A tiling window manager, or a smaller screen, resizes even a window of fixed size.
 TEST(Resize, EachAnimationGoesOnDrawingInTheWindowsNewSizeUntilEscape) {
     const struct {

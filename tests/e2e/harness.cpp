@@ -58,8 +58,8 @@ Window find_shown_window(Display* display, Window parent, Atom pid_atom, pid_t p
         int format = 0;
         unsigned long items = 0, left = 0;
         unsigned char* data = nullptr;
-        const bool owned = XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type,
-                                              &format, &items, &left, &data) == Success &&
+        const bool owned = XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                              &items, &left, &data) == Success &&
                            data && items == 1 && *reinterpret_cast<const long*>(data) == pid;
         if (data) {
             XFree(data);
@@ -438,6 +438,27 @@ void Program::request_close() {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window_, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+void Program::cover(const Rect& area) {
+    Display* display = server_->connection();
+    const Rect client = client_area();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    // Magenta, which no screen of the program draws; as a pixel of a 24-bit TrueColor screen.
+    attributes.background_pixel = 0xff00ff;
+    const Window over =
+        XCreateWindow(display, DefaultRootWindow(display), client.x + area.x, client.y + area.y,
+                      static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, over);
+    XSync(display, False);
+    struct timespec shown {
+        0, 200'000'000
+    };
+    nanosleep(&shown, nullptr);
+    XDestroyWindow(display, over);
     XSync(display, False);
 }
 

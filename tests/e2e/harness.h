@@ -147,6 +147,10 @@ public:
     // What a window manager sends when the user closes the window.
     void request_close();
 
+    // Shows a magenta window over `area` of ours (in our window's coordinates) for a moment,
+    // then takes it away again, as another program's window passing over ours does.
+    void cover(const Rect& area);
+
     // Resizes the window from outside, as a tiling window manager does.
     void resize(int width, int height);
 

@@ -1,0 +1,19 @@
+// The clock that frame waits are measured on, and a sleep precise on it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Nanoseconds on a steady clock, and a wait of so many nanoseconds: the timers take these, and
+// tests give them clocks of their own.
+using Clock = std::uint64_t (*)();
+using Delay = void (*)(std::uint64_t nanoseconds);
+
+std::uint64_t steady_nanoseconds();
+
+// Sleeps, then yields for the last fraction of a millisecond: the kernel's timer slack alone
+// would miss the end by up to a tenth of a millisecond.
+void sleep_nanoseconds(std::uint64_t nanoseconds);
+
+}  // namespace platform

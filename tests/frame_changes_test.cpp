@@ -1,0 +1,118 @@
+// Frames that erase only what the frame before drew leave the very pixels of a whole clear and
+// redraw, at every scale.
+#include "celestial_bodies_animation.h"
+#include "fireworks_animation.h"
+#include "test_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using celestial_bodies_animation::CelestialBody;
+using fireworks_animation::Firework;
+
+struct Scale {
+    const char* name;
+    int width, height;
+};
+const Scale SCALES[] = {{"scale 1", 1920, 1080}, {"scale 0.711", 1366, 768}, {"scale 2", 3840, 2160}};
+
+bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each frame draws the same state onto a canvas kept from frame to frame, which erases only what
+// it drew before, and onto one made new, which clears everything; the two must not differ.
+void expect_same_as_whole_redraw(const Scale& scale, int frames,
+                                 const std::function<void(platform::Canvas& kept, platform::Canvas& whole)>& frame) {
+    const SurfacePtr kept_surface = make_surface(scale.width, scale.height);
+    const SurfacePtr whole_surface = make_surface(scale.width, scale.height);
+    platform::Canvas kept(kept_surface.get(), 1920, 1080);
+    for (int i = 0; i < frames; ++i) {
+        platform::Canvas whole(whole_surface.get(), 1920, 1080);
+        frame(kept, whole);
+        ASSERT_TRUE(same_pixels(kept_surface.get(), whole_surface.get())) << scale.name << ", frame " << i;
+    }
+}
+
+CelestialBody body_at(double x, double y, double velocity_x, double velocity_y, int size) {
+    CelestialBody body;
+    body.x = x;
+    body.y = y;
+    body.velocity_x = velocity_x;
+    body.velocity_y = velocity_y;
+    body.size = size;
+    return body;
+}
+
+TEST(FrameChanges, CelestialFramesMatchAWholeRedrawWithBodiesOnEveryEdgeAndCorner) {
+    for (const Scale& scale : SCALES) {
+        std::vector<CelestialBody> bodies(300);
+        // Corners and edges, drifting out of the window or along it; one all but still.
+        for (const auto& [x, y] :
+             {std::pair{0.0, 0.0}, std::pair{1920.0, 0.0}, std::pair{0.0, 1080.0}, std::pair{1920.0, 1080.0},
+              std::pair{0.2, 540.0}, std::pair{1919.8, 540.0}, std::pair{960.0, 0.3}, std::pair{960.0, 1079.7}}) {
+            for (int size = 1; size <= 5; size += 2) {
+                bodies.push_back(body_at(x, y, x < 960 ? -0.3 : 0.3, y < 540 ? -0.2 : 0.2, size));
+                bodies.push_back(body_at(x, y, 0.01, -0.01, size));
+            }
+        }
+        bodies.push_back(body_at(700, 300, 1e-9, -1e-9, 5));
+        expect_same_as_whole_redraw(scale, 300, [&](platform::Canvas& kept, platform::Canvas& whole) {
+            celestial_bodies_animation::update_all(bodies);
+            celestial_bodies_animation::draw_all(kept, bodies);
+            celestial_bodies_animation::draw_all(whole, bodies);
+        });
+    }
+}
+
+Firework firework_at(int x, int y, int velocity, int radius, platform::Color color) {
+    Firework firework;
+    firework.x = x;
+    firework.y = y;
+    firework.velocity = velocity;
+    firework.radius = radius;
+    firework.color = color;
+    return firework;
+}
+
+TEST(FrameChanges, FireworksFramesMatchAWholeRedrawAsTheyRiseOverlapAndLeaveTheTop) {
+    // Never a multiple of ten: the frames add no firework of their own.
+    constexpr std::uint64_t NO_SPAWN = 7;
+    for (const Scale& scale : SCALES) {
+        std::vector<Firework> kept_list{
+            firework_at(0, 1080, 5, 6, fireworks_animation::RED),
+            firework_at(1920, 1080, 15, 3, fireworks_animation::ORANGE),
+            firework_at(960, 20, 7, 6, fireworks_animation::YELLOW),
+            firework_at(964, 30, 7, 6, fireworks_animation::RED),
+            firework_at(100, 8, 15, 4, fireworks_animation::ORANGE),
+            firework_at(1920, 3, 5, 6, fireworks_animation::YELLOW),
+        };
+        std::vector<Firework> whole_list = kept_list;
+        int frame = 0;
+        expect_same_as_whole_redraw(scale, 400, [&](platform::Canvas& kept, platform::Canvas& whole) {
+            // A new one every few frames, at places along the bottom edge and its ends.
+            if (frame++ % 4 == 0) {
+                const Firework born = firework_at((frame * 97) % 1921, 1080, 5 + frame % 11, 3 + frame % 4,
+                                                  frame % 3 ? fireworks_animation::YELLOW : fireworks_animation::RED);
+                kept_list.push_back(born);
+                whole_list.push_back(born);
+            }
+            fireworks_animation::frame(kept, kept_list, NO_SPAWN);
+            fireworks_animation::frame(whole, whole_list, NO_SPAWN);
+        });
+        EXPECT_FALSE(kept_list.empty());
+    }
+}
+
+}  // namespace
