@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -278,6 +279,37 @@ void BM_StartToMenuFrame(benchmark::State& state) {
 // Each repetition starts the program ten times: three are enough.
 BENCHMARK(BM_StartToMenuFrame)->UseManualTime()->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
+// The menu's share of a core, and the X server's for it, over a few seconds of the menu shown
+// in a private Xvfb: its present waits for each refresh, so both stay small.
+void BM_MenuCpuShare(benchmark::State& state) {
+    for (auto _ : state) {
+        e2e::XServer server;
+        e2e::Program program(server);
+        const bool shown = program.wait_for_window() &&
+                           e2e::eventually([&] { return !e2e::find_bands(program.capture()).empty(); }, 5s);
+        if (!shown) {
+            state.SkipWithError("the menu never showed");
+            return;
+        }
+        const auto program_before = e2e::processor_time(program.pid());
+        const auto server_before = e2e::processor_time(server.pid());
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(3s);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double program_share =
+            std::chrono::duration<double>(e2e::processor_time(program.pid()) - program_before).count() / wall;
+        const double server_share =
+            std::chrono::duration<double>(e2e::processor_time(server.pid()) - server_before).count() / wall;
+        state.counters["program_percent"] = 100 * program_share;
+        state.counters["x_server_percent"] = 100 * server_share;
+        state.counters["together_percent"] = 100 * (program_share + server_share);
+        state.SetIterationTime(wall);
+        program.press("Escape");
+        program.wait_for_exit();
+    }
+}
+BENCHMARK(BM_MenuCpuShare)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+
 // Prints, after the usual table, each frame's cost as a multiple of its floor's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -288,6 +320,9 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if ((single || median) && !run.error_occurred) {
                 seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+            if (run.run_name.function_name == "BM_MenuCpuShare" && run.counters.contains("together_percent")) {
+                menu_share_ = run.counters.at("together_percent");
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -302,8 +337,11 @@ public:
         ratio("BM_ScaledFireworksFrame", "BM_FireworksFrame", "<= 1.0 (at most 1.3)");
         ratio("BM_MenuFrame", "BM_Clear", "");
         ratio("BM_DiscSdl2Gfx", "BM_Disc", ">= 10");
-        ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "");
-        ratio("BM_WindowFireworksFrame", "BM_WindowClearPresent", "");
+        ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "<= 1.05");
+        ratio("BM_WindowFireworksFrame", "BM_WindowClearPresent", "<= 0.5");
+        if (menu_share_ >= 0) {
+            std::printf("%-52s %7.1f%%  <= 10%% of a core\n", "menu and X server, share of a core", menu_share_);
+        }
     }
 
 private:
@@ -314,6 +352,7 @@ private:
         }
     }
     std::map<std::string, double> seconds_;
+    double menu_share_ = -1;
 };
 
 }  // namespace

@@ -331,6 +331,20 @@ XServer::~XServer() {
     }
 }
 
+std::chrono::nanoseconds processor_time(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // After the command's name in parentheses: the state, then fields 4 to 13, then utime and stime.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) {
+        fields >> field;
+    }
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    return std::chrono::nanoseconds((user + system) * 1'000'000'000LL / sysconf(_SC_CLK_TCK));
+}
+
 XServer& x_server() {
     static XServer server;
     return server;

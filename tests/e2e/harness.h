@@ -104,6 +104,7 @@ public:
     const std::string& display_name() const { return name_; }
     _XDisplay* connection() const { return display_; }
     const Screen& screen() const { return screen_; }
+    pid_t pid() const { return pid_; }
 
     // The root window's _NET_WORKAREA, or the whole screen when no window manager sets it.
     Rect work_area() const;
@@ -118,6 +119,9 @@ private:
     std::string name_;
     _XDisplay* display_ = nullptr;
 };
+
+// The processor time a process has taken so far (user and system), from /proc.
+std::chrono::nanoseconds processor_time(pid_t pid);
 
 // The one Xvfb of this test program.
 XServer& x_server();
@@ -172,6 +176,8 @@ public:
 
     // Resident memory in KiB, from /proc.
     long resident_kib() const;
+
+    pid_t pid() const { return pid_; }
 
     std::string error_output() const;
 
