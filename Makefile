@@ -6,7 +6,7 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-freefont-ttf
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libxtst-dev zlib1g-dev \
-	desktop-file-utils openbox
+	desktop-file-utils openbox lintian appstream man-db
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb xauth libx11-dev libxtst-dev \
 	zlib1g-dev
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \

@@ -1,5 +1,6 @@
 // The display: its event pass, the animations' endings, and start-ups that cannot succeed.
 #include "celestial_bodies_animation.h"
+#include "command_line.h"
 #include "fireworks_animation.h"
 #include "platform/events.h"
 #include "platform/font.h"
@@ -138,6 +139,35 @@ TEST(StartUp, WithoutAUsableVideoDriverEndsWithStatusOneAndSaysWhy) {
             platform::start_display("", 1920, 1080);
         },
         testing::ExitedWithCode(1), "animacoes: (no display to open a window on|SDL_Init failed)");
+}
+
+// Answered before any window opens, on stdout; any other argument is refused on stderr.
+TEST(StartUp, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        std::vector<const char*> arguments;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"animacoes", "--help"}, 0, "(^|\n)Usage: animacoes \\[--help \\| --version\\]\n(.+\n)+$"},
+        {{"animacoes", "--version"}, 0, "(^|\n)animacoes 1\\.1\\.0\n$"},
+        {{"animacoes", "--fullscreen"}, 2, "(^|\n)animacoes: unknown argument \"--fullscreen\" \\(try --help\\)\n"},
+        {{"animacoes", "--version", "extra"}, 2, "(^|\n)animacoes: unknown argument \"extra\" \\(try --help\\)\n"},
+        {{"animacoes", "-h"}, 2, "(^|\n)animacoes: unknown argument \"-h\" \\(try --help\\)\n"},
+    };
+    for (const Case& c : cases) {
+        // Both streams go to stderr, where the death test reads them, after a line of gtest_main's.
+        EXPECT_EXIT(
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                command_line::answer(static_cast<int>(c.arguments.size()), c.arguments.data());
+                std::fprintf(stderr, "went on\n");
+                std::exit(99);
+            },
+            testing::ExitedWithCode(c.status), c.output)
+            << c.arguments[1];
+    }
 }
 
 class FontTest : public SdlTest {

@@ -57,9 +57,33 @@ protected:
 const char* const INSTALLED_FILES[] = {
     "bin/animacoes",
     "share/animacoes/freesansbold.ttf",
-    "share/applications/animacoes.desktop",
+    "share/applications/org.example.animacoes.desktop",
+    "share/metainfo/org.example.animacoes.metainfo.xml",
     "share/icons/hicolor/scalable/apps/animacoes.svg",
+    "share/man/man1/animacoes.1.gz",
+    "share/doc/animacoes/copyright",
+    "share/doc/animacoes/changelog.gz",
 };
+
+// What Debian's checkers say of the installed files: nothing, as long as they are well formed.
+void expect_valid_metadata(const fs::path& share) {
+    const Output desktop =
+        run("desktop-file-validate " + (share / "applications/org.example.animacoes.desktop").string());
+    EXPECT_EQ(desktop.status, 0) << desktop.text;
+    EXPECT_EQ(desktop.text, "");
+    const Output appstream = run("appstreamcli validate --no-net --pedantic " +
+                                 (share / "metainfo/org.example.animacoes.metainfo.xml").string());
+    EXPECT_EQ(appstream.status, 0) << appstream.text;
+    EXPECT_EQ(appstream.text.find("W:"), std::string::npos) << appstream.text;
+    EXPECT_EQ(appstream.text.find("E:"), std::string::npos) << appstream.text;
+    // man's groff warnings (bad requests, lines it cannot break) go to its stderr.
+    const Output page = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 " +
+                            (share / "man/man1/animacoes.1.gz").string() + " 2>&1 >/dev/null");
+    EXPECT_EQ(page.status, 0) << page.text;
+    EXPECT_EQ(page.text, "");
+    EXPECT_NE(run("MANWIDTH=80 man -l " + (share / "man/man1/animacoes.1.gz").string()).text.find("F11"),
+              std::string::npos);
+}
 
 TEST_F(Installed, IntoAPrefixTheProgramFindsItsFontFromItsOwnPlace) {
     const Output install =
@@ -68,13 +92,15 @@ TEST_F(Installed, IntoAPrefixTheProgramFindsItsFontFromItsOwnPlace) {
     for (const char* file : INSTALLED_FILES) {
         EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
     }
-    const Output valid = run("desktop-file-validate " + (folder / "share/applications/animacoes.desktop").string());
-    EXPECT_EQ(valid.status, 0) << valid.text;
-    EXPECT_EQ(valid.text, "");
+    expect_valid_metadata(folder / "share");
+    // Answered before any window: no display is needed.
+    const Output version = run("env -u DISPLAY " + (folder / "bin/animacoes").string() + " --version");
+    EXPECT_EQ(version.status, 0) << version.text;
+    EXPECT_EQ(version.text, "animacoes 1.1.0\n");
     expect_menu(folder / "bin/animacoes");
 }
 
-TEST_F(Installed, FromTheDebianPackageWhichDependsOnSdlAndShipsEverything) {
+TEST_F(Installed, FromADebianPackageThatLintianAcceptsAndThatUsesDebiansFont) {
     const Output pack =
         run("cd " ANIMACOES_BUILD_DIR " && " + std::string(CPACK_COMMAND) + " -G DEB -B " + folder.string());
     ASSERT_EQ(pack.status, 0) << pack.text;
@@ -87,9 +113,14 @@ TEST_F(Installed, FromTheDebianPackageWhichDependsOnSdlAndShipsEverything) {
     ASSERT_FALSE(deb.empty()) << pack.text;
     EXPECT_TRUE(deb.filename().string().starts_with("animacoes_")) << deb;
 
+    // As root lintian says so in a line of its own; anything else is a tag.
+    const Output lintian =
+        run("lintian --info --pedantic " + deb.string() + " | grep -v 'running with root privileges'");
+    EXPECT_EQ(lintian.text, "") << "lintian on " << deb;
     const Output depends = run("dpkg-deb -f " + deb.string() + " Depends");
-    EXPECT_NE(depends.text.find("libsdl2-2.0-0"), std::string::npos) << depends.text;
-    EXPECT_NE(depends.text.find("libsdl2-ttf-2.0-0"), std::string::npos) << depends.text;
+    for (const char* package : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libsdl2-ttf-2.0-0 (>= ", "fonts-freefont-ttf"}) {
+        EXPECT_NE(depends.text.find(package), std::string::npos) << package << " in " << depends.text;
+    }
     const Output contents = run("dpkg-deb -c " + deb.string());
     for (const char* file : INSTALLED_FILES) {
         EXPECT_NE(contents.text.find(std::string("./usr/") + file), std::string::npos) << file << "\n" << contents.text;
@@ -97,7 +128,20 @@ TEST_F(Installed, FromTheDebianPackageWhichDependsOnSdlAndShipsEverything) {
 
     const Output unpack = run("dpkg -x " + deb.string() + " " + (folder / "root").string());
     ASSERT_EQ(unpack.status, 0) << unpack.text;
-    expect_menu(folder / "root/usr/bin/animacoes");
+    const fs::path root = folder / "root";
+    expect_valid_metadata(root / "usr/share");
+    // The font is a relative link to fonts-freefont-ttf's, which this machine has installed.
+    const fs::path link = root / "usr/share/animacoes/freesansbold.ttf";
+    ASSERT_TRUE(fs::is_symlink(link));
+    const fs::path target = fs::read_symlink(link);
+    EXPECT_TRUE(target.is_relative()) << target;
+    const fs::path installed_target = (fs::path("/usr/share/animacoes") / target).lexically_normal();
+    EXPECT_EQ(installed_target, "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf");
+    EXPECT_TRUE(fs::is_regular_file(installed_target)) << installed_target;
+    // Unpacked beside a copy of that package's font, the program finds it through the link.
+    fs::create_directories(root / installed_target.relative_path().parent_path());
+    fs::copy_file(installed_target, root / installed_target.relative_path());
+    expect_menu(root / "usr/bin/animacoes");
 }
 
 }  // namespace

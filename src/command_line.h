@@ -1,0 +1,11 @@
+// The two options every program answers, and the refusal of any other argument.
+#pragma once
+
+namespace command_line {
+
+// With no argument, returns. --help prints a short usage and --version the version, on stdout,
+// and end the process with status 0 before any window opens; any other argument ends it with
+// one line on stderr and status 2.
+void answer(int argc, const char* const* argv);
+
+}  // namespace command_line
