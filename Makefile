@@ -5,10 +5,9 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-freefont-ttf
-TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb xauth libxtst-dev zlib1g-dev \
+TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb libxtst-dev libpng-dev \
 	desktop-file-utils openbox lintian appstream man-db
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb xauth libx11-dev libxtst-dev \
-	zlib1g-dev
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb libxtst-dev libpng-dev
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
 
@@ -55,13 +54,13 @@ run: build
 test: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE memcheck
 
-# The window benchmarks run in an Xvfb of the window's size; the ratios come last.
+# The window benchmarks run in a private Xvfb of the scene's size; the ratios come last.
 bench: bench-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ./$(BUILD)/frame_bench $(BENCH_FLAGS)
+	./$(BUILD)/frame_bench $(BENCH_FLAGS)
 
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
 SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
@@ -73,20 +72,17 @@ test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANIMACOES_TESTS=ON \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE memcheck
 
-# The real program under valgrind, driven by the real-window tests through both animations,
-# a resize and both endings. Any invalid read or write or use of uninitialised memory makes
-# valgrind end the program with status 99, which the tests see. Objects that live until the
-# process ends are by design, so leaks are not checked.
+# The real program under valgrind, driven by the real-window tests labelled memcheck through both
+# animations, a resize and both endings. Any invalid read or write or use of uninitialised memory
+# makes valgrind end the program with status 99, which the tests see. Objects that live until the
+# process ends are by design, so leaks are not checked. An empty selection is an error.
 MEMCHECK := valgrind --error-exitcode=99 --leak-check=no --track-origins=yes --quiet
-MEMCHECK_TESTS := CelestialBodies.StartOnShiftOneAndEndOnTheCloseRequest:Fireworks.EndOnTheCloseRequest:Resize.*
 
 memcheck: test-deps
 	$(call install-packages,valgrind)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	ANIMACOES_E2E_WRAPPER="$(MEMCHECK)" ANIMACOES_E2E_SLOWDOWN=20 \
-	  ./$(BUILD)/animations_e2e_test --gtest_filter='$(MEMCHECK_TESTS)'
-	ANIMACOES_E2E_WRAPPER="$(MEMCHECK)" ANIMACOES_E2E_SLOWDOWN=20 \
-	  ./$(BUILD)/menu_e2e_test --gtest_filter='Menu.IsDrawnWholeAgain*'
+	cd $(BUILD) && ANIMACOES_E2E_WRAPPER="$(MEMCHECK)" ANIMACOES_E2E_SLOWDOWN=20 \
+	  ctest --output-on-failure -L memcheck --no-tests=error

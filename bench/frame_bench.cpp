@@ -1,4 +1,4 @@
-// What a frame costs: each screen's frame on a 1920 × 1080 surface against the bare clear, the
+// What a frame costs: each screen's frame on a surface of the scene's size against the bare clear, the
 // disc routine against SDL2_gfx, and, with a display, the same frames presented in a window.
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
@@ -11,6 +11,8 @@
 #include "platform/window.h"
 
 #include "harness.h"
+#include "scene.h"
+#include "surface_ptr.h"
 
 #include <SDL2_gfxPrimitives.h>
 #include <benchmark/benchmark.h>
@@ -29,21 +31,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int WIDTH = 1920;
-constexpr int HEIGHT = 1080;
+constexpr int WIDTH = scene::WIDTH;
+constexpr int HEIGHT = scene::HEIGHT;
 constexpr platform::Color BLACK{0, 0, 0};
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
 struct RendererDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 
 // The pixel format of the window on a 24-bit X display.
-std::unique_ptr<SDL_Surface, SurfaceDeleter> frame_surface() {
-    return std::unique_ptr<SDL_Surface, SurfaceDeleter>(
-        SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888));
+SurfacePtr frame_surface() {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888));
 }
 
 struct Disc {
@@ -111,8 +109,7 @@ BENCHMARK(BM_FireworksFrame);
 
 // The same frames in a 1366 × 768 window, the scene scaled by 0.711: fewer pixels to fill.
 void BM_ScaledCelestialFrame(benchmark::State& state) {
-    const std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
     platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
     std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
     for (auto _ : state) {
@@ -124,8 +121,7 @@ void BM_ScaledCelestialFrame(benchmark::State& state) {
 BENCHMARK(BM_ScaledCelestialFrame);
 
 void BM_ScaledFireworksFrame(benchmark::State& state) {
-    const std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
     platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
     std::vector<fireworks_animation::Firework> list;
     std::uint64_t ticks = 0;
@@ -358,11 +354,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window benchmarks run in a private Xvfb of the scene's size.
+    const e2e::XServer server;
+    setenv("DISPLAY", server.display_name().c_str(), 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
-    if (std::getenv("DISPLAY")) {
+    {
         benchmark::RegisterBenchmark("BM_WindowClearPresent", BM_WindowClearPresent);
         benchmark::RegisterBenchmark("BM_WindowCelestialFrame", BM_WindowCelestialFrame);
         benchmark::RegisterBenchmark("BM_WindowFireworksFrame", BM_WindowFireworksFrame);

@@ -11,11 +11,12 @@
 
 namespace celestial_bodies_animation {
 
+namespace {
+
+// The animation's state, from its entry to the end of the process.
 platform::Canvas* screen = nullptr;
 std::vector<CelestialBody> celestial_bodies;
 bool running = false;
-
-namespace {
 
 platform::Color random_gray() {
     const auto gray_value = static_cast<std::uint8_t>(platform::random_int(100, 255));
@@ -78,6 +79,7 @@ void main() {
         update_all(celestial_bodies);
         draw_all(*screen, celestial_bodies);
         platform::present(*screen);
+        // A new timer each frame: every frame waits one whole period after its work, on purpose.
         platform::FrameTimer().tick(FRAME_RATE);
     }
     platform::shut_down_and_exit();

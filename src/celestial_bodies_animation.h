@@ -32,10 +32,6 @@ struct CelestialBody {
     void draw(platform::Canvas& screen) const;
 };
 
-extern platform::Canvas* screen;
-extern std::vector<CelestialBody> celestial_bodies;
-extern bool running;
-
 void update_all(std::vector<CelestialBody>& bodies);
 
 // Clears to black and draws the bodies in list order, later ones covering earlier ones.

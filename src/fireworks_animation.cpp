@@ -11,10 +11,11 @@
 
 namespace fireworks_animation {
 
+namespace {
+
+// The animation's state, from its entry to the end of the process.
 platform::Canvas* screen = nullptr;
 std::vector<Firework> fireworks;
-
-namespace {
 
 constexpr std::array COLORS{YELLOW, ORANGE, RED};
 
@@ -56,6 +57,7 @@ void main() {
         }
         frame(*screen, fireworks, SDL_GetTicks64());
         platform::present(*screen);
+        // A new timer each frame: every frame waits one whole period after its work, on purpose.
         platform::FrameTimer().tick(FRAME_RATE);
     }
 }

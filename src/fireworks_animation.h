@@ -34,9 +34,6 @@ struct Firework {
     void draw(platform::Canvas& screen) const;
 };
 
-extern platform::Canvas* screen;
-extern std::vector<Firework> fireworks;
-
 // The frame's work after its event pass: one firework is born when `ticks` is a multiple of
 // the spawn divisor; the surface is cleared; each firework moves and is drawn; those that
 // reached the top edge are dropped, keeping the order of the rest.

@@ -12,10 +12,11 @@
 
 namespace menu {
 
+namespace {
+
+// The menu's state, from its start-up to the end of the process.
 platform::Canvas* screen = nullptr;
 TTF_Font* font = nullptr;
-
-namespace {
 
 constexpr auto celestial_main = &celestial_bodies_animation::main;
 constexpr auto fireworks_main = &fireworks_animation::main;

@@ -37,9 +37,6 @@ constexpr std::array<MenuLine, 5> MENU_LINES{{
     {"by Quirabel", SCREEN_WIDTH / 2, SCREEN_HEIGHT - 25},
 }};
 
-extern platform::Canvas* screen;
-extern TTF_Font* font;
-
 // Draws one line of UTF-8 text onto `screen`, centred on (x, y); an odd width or height
 // puts the extra pixel right of or below the centre.
 void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, int y);

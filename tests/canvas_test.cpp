@@ -1,6 +1,7 @@
 // The scene in a surface of another size: its scale, its place, its bars, and the window that holds it.
 #include "platform/canvas.h"
 #include "platform/window_fit.h"
+#include "scene.h"
 #include "test_surface.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST(Canvas, CentresTheSceneAtOneScaleWithBlackBarsThatNoDrawingReaches) {
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
         SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
-        platform::Canvas canvas(surface.get(), 1920, 1080);
+        platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT);
         EXPECT_DOUBLE_EQ(canvas.scale(), c.scale) << c.width << " x " << c.height;
         EXPECT_EQ(canvas.area(), c.area) << c.width << " x " << c.height;
         platform::clear(canvas, WHITE);
@@ -50,7 +51,7 @@ TEST(Canvas, DrawsADiscOnTheMappedPointWithItsRadiusScaledButNeverBelowOnePixel)
     };
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
-        platform::Canvas canvas(surface.get(), 1920, 1080);
+        platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT);
         platform::draw_disc(canvas, c.x, c.y, c.radius, WHITE);
         EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), c.disc)
             << "radius " << c.radius << " at (" << c.x << ", " << c.y << ") in " << c.width << " x " << c.height;
@@ -74,7 +75,7 @@ TEST(FitWindow, GivesTheSceneSizeWhereItFitsWithItsFrameOtherwiseTheLargestOfIts
         {"a second display to the right", {1920, 30, 1366, 738}, {}, {1947, 30, 1312, 738}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::fit_window(c.usable, c.frame, 1920, 1080), c.window) << c.what;
+        EXPECT_EQ(platform::fit_window(c.usable, c.frame, scene::WIDTH, scene::HEIGHT), c.window) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/font.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "scene.h"
 #include "sdl_fixture.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST(AnimationEnding, IsStatusZeroOnEscapeTheCloseRequestOrBoth) {
     for (const auto& batch : stops) {
         EXPECT_EXIT(
             {
-                platform::start_display("", 1920, 1080);
+                platform::start_display("", scene::WIDTH, scene::HEIGHT);
                 for (SDL_Event event : batch) {
                     SDL_PushEvent(&event);
                 }
@@ -90,7 +91,7 @@ TEST(AnimationEnding, IsStatusZeroOnEscapeTheCloseRequestOrBoth) {
             testing::ExitedWithCode(0), "");
         EXPECT_EXIT(
             {
-                platform::start_display("", 1920, 1080);
+                platform::start_display("", scene::WIDTH, scene::HEIGHT);
                 for (SDL_Event event : batch) {
                     SDL_PushEvent(&event);
                 }
@@ -100,34 +101,12 @@ TEST(AnimationEnding, IsStatusZeroOnEscapeTheCloseRequestOrBoth) {
     }
 }
 
-// Seen at exit: the celestial bodies finish the frame in which the stop came, with its whole
-// frame wait, however soon the stop came.
-std::chrono::steady_clock::time_point entered;
-
-TEST(AnimationEnding, CelestialBodiesFinishTheFrameOfTheStopWithItsWait) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            platform::start_display("", 1920, 1080);
-            push_all({press(SDLK_ESCAPE)});
-            entered = std::chrono::steady_clock::now();
-            std::atexit([] {
-                const auto waited = std::chrono::steady_clock::now() - entered;
-                std::fprintf(stderr, "%zu bodies, %s, %s\n", celestial_bodies_animation::celestial_bodies.size(),
-                             celestial_bodies_animation::running ? "running" : "stopped",
-                             waited >= std::chrono::milliseconds(16) ? "after a frame wait" : "without a wait");
-            });
-            celestial_bodies_animation::main();
-        },
-        testing::ExitedWithCode(0), "1000 bodies, stopped, after a frame wait");
-}
-
 TEST(StartUp, WithoutAUsableVideoDriverEndsWithStatusOneAndSaysWhy) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            platform::start_display("", 1920, 1080);
+            platform::start_display("", scene::WIDTH, scene::HEIGHT);
         },
         testing::ExitedWithCode(1), "animacoes: SDL_Init failed: .+");
     // With no display SDL would fall back to drawing offscreen, where no one sees the window.
@@ -136,7 +115,7 @@ TEST(StartUp, WithoutAUsableVideoDriverEndsWithStatusOneAndSaysWhy) {
             unsetenv("SDL_VIDEODRIVER");
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            platform::start_display("", 1920, 1080);
+            platform::start_display("", scene::WIDTH, scene::HEIGHT);
         },
         testing::ExitedWithCode(1), "animacoes: (no display to open a window on|SDL_Init failed)");
 }

@@ -2,6 +2,7 @@
 // redraw, at every scale.
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
+#include "scene.h"
 #include "test_surface.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,9 @@ void expect_same_as_whole_redraw(const Scale& scale, int frames,
                                  const std::function<void(platform::Canvas& kept, platform::Canvas& whole)>& frame) {
     const SurfacePtr kept_surface = make_surface(scale.width, scale.height);
     const SurfacePtr whole_surface = make_surface(scale.width, scale.height);
-    platform::Canvas kept(kept_surface.get(), 1920, 1080);
+    platform::Canvas kept(kept_surface.get(), scene::WIDTH, scene::HEIGHT);
     for (int i = 0; i < frames; ++i) {
-        platform::Canvas whole(whole_surface.get(), 1920, 1080);
+        platform::Canvas whole(whole_surface.get(), scene::WIDTH, scene::HEIGHT);
         frame(kept, whole);
         ASSERT_TRUE(same_pixels(kept_surface.get(), whole_surface.get())) << scale.name << ", frame " << i;
     }

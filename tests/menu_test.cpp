@@ -1,5 +1,6 @@
 // The menu: its keys, its five centred lines, and the screens its choices lead to.
 #include "menu.h"
+#include "bands.h"
 #include "platform/events.h"
 #include "platform/font.h"
 #include "sdl_fixture.h"
@@ -83,25 +84,20 @@ TEST_F(MenuTest, DrawsFiveSeparateGreyLinesCentredOnTheirPoints) {
     platform::Canvas canvas(surface.get());
     menu::draw_menu(canvas, font);
 
-    // Rows with ink, gathered into bands: one band for each line that touches no other.
-    std::vector<SDL_Rect> bands;
-    bool in_band = false;
-    for (int y = 0; y < surface->h; ++y) {
-        const SDL_Rect row = ink_bounds(surface.get(), {0, y, surface->w, 1});
-        for (int x = row.x; x < row.x + row.w; ++x) {
+    // Every pixel with ink is a grey; rows with ink, gathered into bands, one for each line that
+    // touches no other.
+    const SDL_Rect ink = ink_bounds(surface.get(), {0, 0, surface->w, surface->h});
+    for (int y = ink.y; y < ink.y + ink.h; ++y) {
+        for (int x = ink.x; x < ink.x + ink.w; ++x) {
             const platform::Color color = pixel_at(surface.get(), x, y);
             ASSERT_TRUE(color.r == color.g && color.g == color.b) << "(" << x << ", " << y << ") is " << color;
         }
-        if (row.w > 0 && !in_band) {
-            bands.push_back(row);
-        } else if (row.w > 0) {
-            SDL_Rect& band = bands.back();
-            const int right = std::max(band.x + band.w, row.x + row.w);
-            band.x = std::min(band.x, row.x);
-            band.w = right - band.x;
-            band.h = y - band.y + 1;
-        }
-        in_band = row.w > 0;
+    }
+    const std::vector<bands::Band> found = bands::find_bands(
+        surface->w, surface->h, [&](int x, int y) { return !is_black(pixel_at(surface.get(), x, y)); });
+    std::vector<SDL_Rect> bands;
+    for (const bands::Band& band : found) {
+        bands.push_back({band.left, band.top, band.right - band.left + 1, band.bottom - band.top + 1});
     }
     ASSERT_EQ(bands.size(), menu::MENU_LINES.size()) << "lines run into each other";
     for (std::size_t i = 0; i < bands.size(); ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "surface_ptr.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 inline SurfacePtr make_surface(int width, int height, Uint32 format = SDL_PIXELFORMAT_RGB888) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format));

@@ -191,7 +191,7 @@ TEST(Resize, EachAnimationGoesOnDrawingInTheWindowsNewSizeUntilEscape) {
     for (const auto& screen : screens) {
         Program program;
         enter(program, screen.key, {}, screen.caption);
-        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{scene::WIDTH, scene::HEIGHT}}) {
             program.resize(width, height);
             Image before;
             ASSERT_TRUE(eventually(

@@ -11,8 +11,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int SCENE_WIDTH = 1920;
-constexpr int SCENE_HEIGHT = 1080;
 constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
 const char* const BODIES = "Movimento dos Astros Celestes";
 
@@ -38,9 +36,10 @@ struct Scene {
 };
 
 Scene scene_in(int width, int height) {
-    const double scale = std::min(static_cast<double>(width) / SCENE_WIDTH, static_cast<double>(height) / SCENE_HEIGHT);
-    const int scene_width = std::min(width, static_cast<int>(std::lround(SCENE_WIDTH * scale)));
-    const int scene_height = std::min(height, static_cast<int>(std::lround(SCENE_HEIGHT * scale)));
+    const double scale =
+        std::min(static_cast<double>(width) / scene::WIDTH, static_cast<double>(height) / scene::HEIGHT);
+    const int scene_width = std::min(width, static_cast<int>(std::lround(scene::WIDTH * scale)));
+    const int scene_height = std::min(height, static_cast<int>(std::lround(scene::HEIGHT * scale)));
     return {scale, {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height}};
 }
 

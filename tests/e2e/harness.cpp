@@ -173,28 +173,7 @@ std::vector<Blob> find_blobs(const Image& image) {
 }
 
 std::vector<Band> find_bands(const Image& image) {
-    std::vector<Band> bands;
-    bool in_band = false;
-    for (int y = 0; y < image.height; ++y) {
-        int left = image.width, right = -1;
-        for (int x = 0; x < image.width; ++x) {
-            if (!image.at(x, y).is_black()) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-        const bool ink = right >= 0;
-        if (ink && !in_band) {
-            bands.push_back({left, y, right, y});
-        } else if (ink) {
-            Band& band = bands.back();
-            band.left = std::min(band.left, left);
-            band.right = std::max(band.right, right);
-            band.bottom = y;
-        }
-        in_band = ink;
-    }
-    return bands;
+    return bands::find_bands(image.width, image.height, [&](int x, int y) { return !image.at(x, y).is_black(); });
 }
 
 XServer::XServer(const Screen& screen) : screen_(screen) {

@@ -1,6 +1,9 @@
 // Runs the real program in a private Xvfb and works it as a keyboard and a window manager do.
 #pragma once
 
+#include "bands.h"
+#include "scene.h"
+
 #include <sys/types.h>
 
 #include <time.h>
@@ -69,16 +72,14 @@ struct Blob {
 std::vector<Blob> find_blobs(const Image& image);
 
 // Rows with ink gathered into bands, one for each line of text that touches no other.
-struct Band {
-    int left, top, right, bottom;
-};
+using bands::Band;
 std::vector<Band> find_bands(const Image& image);
 
 // The screen of a private Xvfb, and whether a window manager (openbox) runs on it, with a
 // bottom margin that it keeps free as a panel would.
 struct Screen {
-    int width = 1920;
-    int height = 1080;
+    int width = scene::WIDTH;
+    int height = scene::HEIGHT;
     int depth = 24;
     bool window_manager = false;
     int panel = 0;

@@ -22,8 +22,8 @@ TEST(Menu, ShowsFiveWhiteLinesCentredOnTheirRowsAndEndsOnEscape) {
     EXPECT_EQ(program.caption(), MENU_CAPTION);
     Image image;
     ASSERT_TRUE(eventually([&] { return has_ink(image = program.capture()); }, 5s));
-    ASSERT_EQ(image.width, 1920);
-    ASSERT_EQ(image.height, 1080);
+    ASSERT_EQ(image.width, scene::WIDTH);
+    ASSERT_EQ(image.height, scene::HEIGHT);
 
     bool white = false;
     for (Rgb pixel : image.pixels) {
@@ -68,12 +68,12 @@ TEST(Menu, IsDrawnWholeAgainAfterTheWindowWasMadeSmallerAndLargerAndStillActs) {
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
     program.resize(1280, 720);
     ASSERT_TRUE(eventually([&] { return program.capture().width == 1280; }, 5s));
-    program.resize(1920, 1080);
+    program.resize(scene::WIDTH, scene::HEIGHT);
     // Lines 4 and 5 lie in the part the smaller window lost: only a menu drawn anew shows them.
     const bool whole = eventually(
         [&] {
             const Image image = program.capture();
-            return image.width == 1920 && find_bands(image).size() == 5;
+            return image.width == scene::WIDTH && find_bands(image).size() == 5;
         },
         5s);
     EXPECT_TRUE(whole);

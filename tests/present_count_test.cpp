@@ -1,0 +1,104 @@
+// The presents of whole screens, counted by standing in for SDL's: this program defines them over
+// the library's own and hands each call on. The menu presents once a display refresh, no more; an
+// animation's stop ends it after the frames the animation owes.
+#include "celestial_bodies_animation.h"
+#include "fireworks_animation.h"
+#include "menu.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "scene.h"
+#include "sdl_fixture.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<int> presents{0};
+std::atomic<std::uint64_t> last_present{0};
+
+template <typename Function>
+Function sdls(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void count_present() {
+    ++presents;
+    last_present = platform::steady_nanoseconds();
+}
+
+}  // namespace
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+    static const auto update = sdls<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+    count_present();
+    return update(window);
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static const auto update = sdls<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    count_present();
+    return update(window, rects, count);
+}
+
+namespace {
+
+// The presents of the menu's first second.
+[[noreturn]] void run_menu_for_a_second() {
+    menu::start_up();
+    SDL_AddTimer(
+        1000,
+        [](Uint32, void*) -> Uint32 {
+            SDL_DisplayMode mode{};
+            SDL_GetCurrentDisplayMode(0, &mode);
+            std::fprintf(stderr, "%d presents at %d Hz\n", presents.load(), mode.refresh_rate);
+            SDL_Event stop = press(SDLK_ESCAPE);
+            SDL_PushEvent(&stop);
+            return 0;
+        },
+        nullptr);
+    menu::main();
+}
+
+TEST(MenuPacing, PresentsAboutOnceARefreshAndNoMore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60.
+    EXPECT_EXIT(run_menu_for_a_second(), testing::ExitedWithCode(0),
+                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) presents at (60|0) Hz\n$");
+}
+
+// Seen at exit, with the stop queued before the animation began: the celestial bodies finish
+// the frame in which it came, with its whole frame wait; the fireworks end in its event pass.
+TEST(AnimationEnding, TheCelestialBodiesFinishTheFrameOfTheStopWithItsWaitTheFireworksDoNot) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        void (*animation)();
+        const char* seen;
+    } cases[] = {
+        {celestial_bodies_animation::main, "1 frame\\(s\\) presented, then a whole frame wait"},
+        {fireworks_animation::main, "0 frame\\(s\\) presented"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                platform::start_display("", scene::WIDTH, scene::HEIGHT);
+                presents = 0;
+                push_all({press(SDLK_ESCAPE)});
+                std::atexit([] {
+                    const std::uint64_t waited = platform::steady_nanoseconds() - last_present;
+                    std::fprintf(stderr, "%d frame(s) presented%s\n", presents.load(),
+                                 presents == 0                  ? ""
+                                 : waited >= 1'000'000'000 / 60 ? ", then a whole frame wait"
+                                                                : ", without a wait");
+                });
+                c.animation();
+            },
+            testing::ExitedWithCode(0), c.seen);
+    }
+}
+
+}  // namespace
