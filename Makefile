@@ -21,7 +21,7 @@ define install-packages
 	fi
 endef
 
-.PHONY: all build run test test-sanitize memcheck bench package screenshots deps test-deps bench-deps
+.PHONY: all build run test test-sanitize memcheck bench package screenshots lint deps test-deps bench-deps
 
 all: build
 
@@ -43,6 +43,21 @@ screenshots: test-deps
 
 bench-deps:
 	$(call install-packages,$(BENCH_PACKAGES))
+
+# clang-tidy with .clang-tidy over the program's sources, and clang-format with .clang-format over
+# every source: any finding fails.
+LINT_PACKAGES := $(RUN_PACKAGES) clang-tidy clang-format
+SOURCES := $(wildcard src/*.cpp src/platform/*.cpp)
+FORMATTED := $(wildcard src/*.cpp src/*.h src/platform/*.cpp src/platform/*.h tests/*.cpp tests/*.h \
+	tests/e2e/*.cpp tests/e2e/*.h bench/*.cpp)
+
+lint:
+	$(call install-packages,$(LINT_PACKAGES))
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	@# clang-tidy counts what it leaves unsaid in system headers ("N warnings generated"): not ours.
+	bash -o pipefail -c "printf '%s\n' $(SOURCES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet 2>&1 \
+	  | { grep -v ' warnings generated\.$$' || true; }"
+	clang-format --dry-run --Werror $(FORMATTED)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release

@@ -42,8 +42,8 @@ void CelestialBody::update() {
     }
 }
 
-void CelestialBody::draw(platform::Canvas& target) const {
-    platform::draw_disc(target, static_cast<int>(x), static_cast<int>(y), size, color);
+void CelestialBody::draw(platform::Canvas& screen) const {
+    platform::draw_disc(screen, static_cast<int>(x), static_cast<int>(y), size, color);
 }
 
 void update_all(std::vector<CelestialBody>& bodies) {

@@ -34,7 +34,7 @@ Firework::Firework()
 
 void Firework::move() { y -= velocity; }
 
-void Firework::draw(platform::Canvas& target) const { platform::draw_disc(target, x, y, radius, color); }
+void Firework::draw(platform::Canvas& screen) const { platform::draw_disc(screen, x, y, radius, color); }
 
 void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks) {
     if (ticks % SPAWN_DIVISOR == 0) {

@@ -18,8 +18,10 @@ namespace {
 platform::Canvas* screen = nullptr;
 TTF_Font* font = nullptr;
 
-constexpr auto celestial_main = &celestial_bodies_animation::main;
-constexpr auto fireworks_main = &fireworks_animation::main;
+// The animations' entry operations under the menu's own names for them; a pointer to either
+// would lose that it never returns.
+[[noreturn]] void celestial_main() { celestial_bodies_animation::main(); }
+[[noreturn]] void fireworks_main() { fireworks_animation::main(); }
 
 Choice choice_of(const SDL_Event& event) {
     if (platform::is_stop_request(event)) {

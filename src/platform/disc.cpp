@@ -70,7 +70,8 @@ void fill_row(std::uint8_t* row_centre, Uint32 pixel) {
 
 template <int RADIUS, int... ROW>
 void fill_rows(std::uint8_t* centre, int pitch, Uint32 pixel, std::integer_sequence<int, ROW...>) {
-    (fill_row<half_width(RADIUS, ROW - RADIUS)>(centre + (ROW - RADIUS) * pitch, pixel), ...);
+    (fill_row<half_width(RADIUS, ROW - RADIUS)>(centre + static_cast<std::ptrdiff_t>(ROW - RADIUS) * pitch, pixel),
+     ...);
 }
 
 template <int RADIUS>

@@ -71,7 +71,8 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
 
 InkRows ink_rows(const SDL_Surface* image) {
     auto has_ink = [image](int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) + y * image->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * image->pitch);
         return std::any_of(row, row + image->w, [](Uint32 pixel) { return (pixel >> 24) != 0; });
     };
     int first = 0;
