@@ -1,4 +1,4 @@
-// The display: its event pass, the animations' endings, and start-ups that cannot succeed.
+// The display: its event pass, the animations' endings, the command line, and start-ups that cannot succeed.
 #include "celestial_bodies_animation.h"
 #include "command_line.h"
 #include "fireworks_animation.h"
