@@ -73,6 +73,8 @@ void BM_Clear(benchmark::State& state) {
     auto surface = frame_surface();
     platform::Canvas canvas(surface.get());
     for (auto _ : state) {
+        // A surface the canvas has not drawn: the whole of it is cleared, as every frame once was.
+        canvas.retarget(surface.get());
         platform::clear(canvas, BLACK);
         benchmark::ClobberMemory();
     }
