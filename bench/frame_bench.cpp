@@ -4,9 +4,11 @@
 #include "fireworks_animation.h"
 #include "menu.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/disc.h"
 #include "platform/events.h"
 #include "platform/font.h"
+#include "platform/frame_timer.h"
 #include "platform/random.h"
 #include "platform/window.h"
 
@@ -220,6 +222,24 @@ void BM_WindowFireworksFrame(benchmark::State& state) {
     }
 }
 
+// The animations' frame wait, a new timer asked at once for 60 frames a second: how far past the
+// whole period of 1000/60 ms it ends.
+void BM_FrameWait(benchmark::State& state) {
+    double most_over = 0;
+    int late = 0;
+    for (auto _ : state) {
+        const std::uint64_t start = platform::steady_nanoseconds();
+        platform::FrameTimer().tick(60);
+        const double waited = static_cast<double>(platform::steady_nanoseconds() - start);
+        state.SetIterationTime(waited / 1e9);
+        most_over = std::max(most_over, waited - 1e9 / 60);
+        late += waited - 1e9 / 60 > 1e5;
+    }
+    state.counters["most_over_us"] = most_over / 1e3;
+    state.counters["late_by_0.1ms"] = benchmark::Counter(late, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
 // The present of N small boxes, 13 × 13 as a firework's, against the whole frame's: where the
 // present's threshold of boxes comes from.
 void BM_WindowBoxes(benchmark::State& state) {
@@ -337,6 +357,10 @@ public:
         ratio("BM_DiscSdl2Gfx", "BM_Disc", ">= 10");
         ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "<= 1.05");
         ratio("BM_WindowFireworksFrame", "BM_WindowClearPresent", "<= 0.5");
+        if (seconds_.contains("BM_FrameWait")) {
+            // In the benchmark's own unit, milliseconds.
+            std::printf("%-52s %8.3f  1000/60 = 16.667, within 0.1\n", "BM_FrameWait, ms", seconds_["BM_FrameWait"]);
+        }
         if (menu_share_ >= 0) {
             std::printf("%-52s %7.1f%%  <= 10%% of a core\n", "menu and X server, share of a core", menu_share_);
         }

@@ -8,7 +8,10 @@ namespace platform {
 namespace {
 
 // Woken this long before the end, a sleep is still short of it; the rest is yielded away.
-constexpr std::uint64_t YIELDED_NANOSECONDS = 200'000;
+// Measured with BM_FrameWait (5 × 60 waits, on a shared 2-core VM): with 200 µs yielded, 7 % of
+// the waits ended more than 0.1 ms late; with 500 µs, under 1 %, for 0.4 ms of processor time a
+// wait.
+constexpr std::uint64_t YIELDED_NANOSECONDS = 500'000;
 
 }  // namespace
 

@@ -12,8 +12,8 @@ using Delay = void (*)(std::uint64_t nanoseconds);
 
 std::uint64_t steady_nanoseconds();
 
-// Sleeps, then yields for the last fraction of a millisecond: the kernel's timer slack alone
-// would miss the end by up to a tenth of a millisecond.
+// Sleeps, then yields for the last half millisecond: a sleep alone wakes up to a few tenths of a
+// millisecond late, often.
 void sleep_nanoseconds(std::uint64_t nanoseconds);
 
 }  // namespace platform
