@@ -163,11 +163,19 @@ TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
 }
 
 // Another window passing over ours: what it covered is drawn again within a frame or two.
-TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleInEitherAnimation) {
-    for (const auto& [key, caption] :
-         {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherAnimation) {
+    const struct {
+        const char* key;
+        const char* caption;
+        bool (*drawn)(Rgb);
+    } screens[] = {
+        {"1", "Movimento dos Astros Celestes", is_grey_body},
+        {"2", "Fogos de Artifício",
+         [](Rgb pixel) { return std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS); }},
+    };
+    for (const auto& screen : screens) {
         Program program;
-        enter(program, key, {}, caption);
+        enter(program, screen.key, {}, screen.caption);
         ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
         program.cover({300, 200, 900, 600});
         struct timespec frames {
@@ -176,9 +184,21 @@ TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleInEitherAnimation) {
         nanosleep(&frames, nullptr);
         const Image image = program.capture();
         const auto left = std::ranges::count(image.pixels, Rgb{255, 0, 255});
-        EXPECT_EQ(left, 0) << caption << ": the covering window is still shown";
+        EXPECT_EQ(left, 0) << screen.caption << ": the covering window is still shown";
+        EXPECT_TRUE(
+            std::ranges::all_of(image.pixels, [&](Rgb pixel) { return pixel.is_black() || screen.drawn(pixel); }))
+            << screen.caption << ": something else than the animation is shown";
+        // A disc left from an earlier frame would make a trail of two: each patch is one disc.
+        int round = 0, whole = 0;
+        for (const Blob& blob : find_blobs(image)) {
+            if (blob.one_colour && inside(blob, image)) {
+                ++whole;
+                round += blob.width() == blob.height();
+            }
+        }
+        EXPECT_GE(round * 10, whole * 8) << screen.caption << ": " << round << " of " << whole << " patches round";
         program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << caption << program.error_output();
+        EXPECT_EQ(program.wait_for_exit(), 0) << screen.caption << program.error_output();
     }
 }
 
