@@ -115,15 +115,7 @@ TEST_F(MenuTest, DrawsFiveSeparateGreyLinesCentredOnTheirPoints) {
 [[noreturn]] void run_menu_with(std::initializer_list<SDL_Event> events) {
     menu::start_up();
     push_all(events);
-    SDL_AddTimer(
-        1000,
-        [](Uint32, void*) -> Uint32 {
-            std::fprintf(stderr, "caption: %s\n", SDL_GetWindowTitle(SDL_GetWindowFromID(1)));
-            SDL_Event stop = press(SDLK_ESCAPE);
-            SDL_PushEvent(&stop);
-            return 0;
-        },
-        nullptr);
+    report_then_escape([] { std::fprintf(stderr, "caption: %s\n", SDL_GetWindowTitle(SDL_GetWindowFromID(1))); });
     menu::main();
 }
 

@@ -50,17 +50,11 @@ namespace {
 // The presents of the menu's first second.
 [[noreturn]] void run_menu_for_a_second() {
     menu::start_up();
-    SDL_AddTimer(
-        1000,
-        [](Uint32, void*) -> Uint32 {
-            SDL_DisplayMode mode{};
-            SDL_GetCurrentDisplayMode(0, &mode);
-            std::fprintf(stderr, "%d presents at %d Hz\n", presents.load(), mode.refresh_rate);
-            SDL_Event stop = press(SDLK_ESCAPE);
-            SDL_PushEvent(&stop);
-            return 0;
-        },
-        nullptr);
+    report_then_escape([] {
+        SDL_DisplayMode mode{};
+        SDL_GetCurrentDisplayMode(0, &mode);
+        std::fprintf(stderr, "%d presents at %d Hz\n", presents.load(), mode.refresh_rate);
+    });
     menu::main();
 }
 

@@ -41,6 +41,22 @@ inline SDL_Event mouse_click() {
     return event;
 }
 
+// In a second, on SDL's timer thread: `report` says on stderr what it sees, then an Escape press
+// is queued, which ends whatever screen the program is on.
+inline void report_then_escape(void (*report)()) {
+    static void (*reporting)() = nullptr;
+    reporting = report;
+    SDL_AddTimer(
+        1000,
+        [](Uint32, void*) -> Uint32 {
+            reporting();
+            SDL_Event stop = press(SDLK_ESCAPE);
+            SDL_PushEvent(&stop);
+            return 0;
+        },
+        nullptr);
+}
+
 inline void push_all(std::initializer_list<SDL_Event> events) {
     for (SDL_Event event : events) {
         ASSERT_EQ(SDL_PushEvent(&event), 1) << "SDL_PushEvent: " << SDL_GetError();
