@@ -83,9 +83,8 @@ void BM_Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear);
 
-void BM_CelestialFrame(benchmark::State& state) {
-    auto surface = frame_surface();
-    platform::Canvas canvas(surface.get());
+// Frames of each animation in a canvas, as its loop draws them, without the present.
+void celestial_frames(benchmark::State& state, platform::Canvas& canvas) {
     std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
     for (auto _ : state) {
         celestial_bodies_animation::update_all(bodies);
@@ -93,11 +92,8 @@ void BM_CelestialFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CelestialFrame);
 
-void BM_FireworksFrame(benchmark::State& state) {
-    auto surface = frame_surface();
-    platform::Canvas canvas(surface.get());
+void fireworks_frames(benchmark::State& state, platform::Canvas& canvas) {
     std::vector<fireworks_animation::Firework> list;
     std::uint64_t ticks = 0;
     warm_up(list, canvas, ticks);
@@ -109,31 +105,37 @@ void BM_FireworksFrame(benchmark::State& state) {
     }
     state.counters["in_flight"] = static_cast<double>(in_flight) / static_cast<double>(state.iterations());
 }
+
+void BM_CelestialFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
+    celestial_frames(state, canvas);
+}
+BENCHMARK(BM_CelestialFrame);
+
+void BM_FireworksFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
+    fireworks_frames(state, canvas);
+}
 BENCHMARK(BM_FireworksFrame);
 
 // The same frames in a 1366 × 768 window, the scene scaled by 0.711: fewer pixels to fill.
+SurfacePtr laptop_surface() {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
+}
+
 void BM_ScaledCelestialFrame(benchmark::State& state) {
-    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
+    const SurfacePtr surface = laptop_surface();
     platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
-    std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
-    for (auto _ : state) {
-        celestial_bodies_animation::update_all(bodies);
-        celestial_bodies_animation::draw_all(canvas, bodies);
-        benchmark::ClobberMemory();
-    }
+    celestial_frames(state, canvas);
 }
 BENCHMARK(BM_ScaledCelestialFrame);
 
 void BM_ScaledFireworksFrame(benchmark::State& state) {
-    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 1366, 768, 32, SDL_PIXELFORMAT_RGB888));
+    const SurfacePtr surface = laptop_surface();
     platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
-    std::vector<fireworks_animation::Firework> list;
-    std::uint64_t ticks = 0;
-    warm_up(list, canvas, ticks);
-    for (auto _ : state) {
-        fireworks_animation::frame(canvas, list, ticks += TICK_STEP);
-        benchmark::ClobberMemory();
-    }
+    fireworks_frames(state, canvas);
 }
 BENCHMARK(BM_ScaledFireworksFrame);
 

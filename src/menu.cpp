@@ -37,26 +37,41 @@ Choice choice_of(const SDL_Event& event) {
     return Choice::none;
 }
 
-// Where a line's ink begins and ends in the surface, drawn centred on its point as draw_text
-// does; a line that cannot be rendered counts as having no height.
-int ink_edge(TTF_Font* text_font, const MenuLine& line, const platform::Canvas& canvas, bool bottom) {
+// The rows of the surface that a line's ink takes, drawn centred on its point as draw_text does;
+// none when the line cannot be rendered.
+platform::InkRows line_ink(TTF_Font* text_font, const MenuLine& line, const platform::Canvas& canvas) {
     SDL_Surface* image = TTF_RenderUTF8_Blended(text_font, line.text, SDL_Color{255, 255, 255, 255});
-    const int centre = canvas.to_surface(line.x, line.y).y;
     if (!image) {
-        return centre;
+        return {0, -1};
     }
+    const int top = canvas.to_surface(line.x, line.y).y - image->h / 2;
     const platform::InkRows rows = platform::ink_rows(image);
-    const int top = centre - image->h / 2;
     SDL_FreeSurface(image);
-    return top + (bottom ? rows.last : rows.first);
+    return {top + rows.first, top + rows.last};
 }
 
-int top_of_ink(TTF_Font* text_font, const MenuLine& line, const platform::Canvas& canvas) {
-    return ink_edge(text_font, line, canvas, false);
-}
-
-int bottom_of_ink(TTF_Font* text_font, const MenuLine& line, const platform::Canvas& canvas) {
-    return ink_edge(text_font, line, canvas, true);
+// Sets the font to the size of the canvas's scale: the scaled size, or the largest below it at
+// which lines 4 and 5, 25 px apart in the scene, keep a blank row between them. Done again only
+// when the scale changes.
+void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
+    static struct {
+        TTF_Font* font = nullptr;
+        double scale = 0;
+    } fitted;
+    if (fitted.font == text_font && fitted.scale == canvas.scale()) {
+        return;
+    }
+    for (int points = platform::scaled_points(font_points(FONT_SIZE), canvas.scale()); points >= 1; --points) {
+        if (TTF_SetFontSize(text_font, points) != 0) {
+            platform::report_failure("TTF_SetFontSize");
+            break;
+        }
+        if (points == 1 ||
+            line_ink(text_font, MENU_LINES[3], canvas).last + 1 < line_ink(text_font, MENU_LINES[4], canvas).first) {
+            break;
+        }
+    }
+    fitted = {text_font, canvas.scale()};
 }
 
 }  // namespace
@@ -74,32 +89,6 @@ void draw_text_onto(platform::Canvas& target, const char* text, TTF_Font* text_f
     }
     platform::draw_centred(target, text_surface, x, y);
     SDL_FreeSurface(text_surface);
-}
-
-void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
-    static struct {
-        TTF_Font* font = nullptr;
-        double scale = 1;
-    } fitted;
-    if (fitted.font == text_font && fitted.scale == canvas.scale()) {
-        return;
-    }
-    if (fitted.font != text_font && canvas.scale() == 1) {
-        fitted = {text_font, 1};
-        return;
-    }
-    const MenuLine& upper = MENU_LINES[3];
-    const MenuLine& lower = MENU_LINES[4];
-    for (int points = platform::scaled_points(font_points(FONT_SIZE), canvas.scale()); points >= 1; --points) {
-        if (TTF_SetFontSize(text_font, points) != 0) {
-            platform::report_failure("TTF_SetFontSize");
-            break;
-        }
-        if (points == 1 || bottom_of_ink(text_font, upper, canvas) + 1 < top_of_ink(text_font, lower, canvas)) {
-            break;
-        }
-    }
-    fitted = {text_font, canvas.scale()};
 }
 
 void draw_menu(platform::Canvas& target, TTF_Font* text_font) {

@@ -44,11 +44,8 @@ void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, i
 // The same onto a canvas of the caller's.
 void draw_text_onto(platform::Canvas& target, const char* text, TTF_Font* font, platform::Color color, int x, int y);
 
-// Sets the font to the size of the canvas's scale: the scaled size, or the largest below it at
-// which lines 4 and 5, 25 px apart in the scene, stay clear of each other.
-void fit_font(TTF_Font* font, const platform::Canvas& canvas);
-
-// Sets the font to the canvas's scale, clears the canvas to black and draws the five lines.
+// Sets the font to the canvas's scale (the scaled size, or smaller where lines 4 and 5 would
+// touch), clears the canvas to black and draws the five lines.
 void draw_menu(platform::Canvas& target, TTF_Font* font);
 
 enum class Choice { none, celestial_bodies, fireworks, quit };

@@ -130,7 +130,7 @@ TEST(StartUp, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
     };
     const Case cases[] = {
         {{"animacoes", "--help"}, 0, "(^|\n)Usage: animacoes \\[--help \\| --version\\]\n(.+\n)+$"},
-        {{"animacoes", "--version"}, 0, "(^|\n)animacoes 1\\.1\\.0\n$"},
+        {{"animacoes", "--version"}, 0, "(^|\n)animacoes " ANIMACOES_VERSION "\n$"},
         {{"animacoes", "--fullscreen"}, 2, "(^|\n)animacoes: unknown argument \"--fullscreen\" \\(try --help\\)\n"},
         {{"animacoes", "--version", "extra"}, 2, "(^|\n)animacoes: unknown argument \"extra\" \\(try --help\\)\n"},
         {{"animacoes", "-h"}, 2, "(^|\n)animacoes: unknown argument \"-h\" \\(try --help\\)\n"},

@@ -32,7 +32,8 @@ void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Color color) {
 
 Canvas::Canvas(SDL_Surface* surface) : surface_(surface), scene_width_(surface->w), scene_height_(surface->h) {
     area_ = {0, 0, surface->w, surface->h};
-    // A frame draws a few hundred boxes at most: reserved once, they allocate nothing later.
+    // A frame draws a thousand boxes at most, one a celestial body: reserved once, the lists
+    // allocate nothing later.
     erased_.reserve(1024);
     drawn_.reserve(1024);
 }

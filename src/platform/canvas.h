@@ -26,8 +26,6 @@ public:
 
     SDL_Surface* surface() const { return surface_; }
     double scale() const { return scale_; }
-    int scene_width() const { return scene_width_; }
-    int scene_height() const { return scene_height_; }
 
     // The scene's rectangle in the surface.
     const SDL_Rect& area() const { return area_; }
@@ -53,7 +51,9 @@ public:
     // colour, only the boxes drawn since are filled: the rest of it has that colour already.
     void clear(Color color);
 
-    // Records a box of the surface that a drawing changed; clipped to the scene.
+    // Records a box of the surface that a drawing changed, clipped to the scene: the erase then
+    // stays inside the surface, and so does the present, which SDL 2.26's X11 driver gets wrong
+    // for a rectangle that reaches outside the window.
     void note_drawn(const SDL_Rect& box);
 
     // What the frame changed since the one before: the boxes its clear erased and those drawn

@@ -21,10 +21,12 @@ std::uint64_t steady_nanoseconds() {
             .count());
 }
 
+void sleep_coarsely(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds)); }
+
 void sleep_nanoseconds(std::uint64_t nanoseconds) {
     const std::uint64_t end = steady_nanoseconds() + nanoseconds;
     if (nanoseconds > YIELDED_NANOSECONDS) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds - YIELDED_NANOSECONDS));
+        sleep_coarsely(nanoseconds - YIELDED_NANOSECONDS);
     }
     while (steady_nanoseconds() < end) {
         std::this_thread::yield();

@@ -16,4 +16,7 @@ std::uint64_t steady_nanoseconds();
 // millisecond late, often.
 void sleep_nanoseconds(std::uint64_t nanoseconds);
 
+// The kernel's sleep alone, for waits that may end a little late: it spends no processor time.
+void sleep_coarsely(std::uint64_t nanoseconds);
+
 }  // namespace platform

@@ -32,8 +32,9 @@ std::string font_problem(const std::filesystem::path& path, int points, std::spa
     }
     for (const char* sample : samples) {
         SDL_Surface* image = TTF_RenderUTF8_Blended(candidate, sample, SDL_Color{255, 255, 255, 255});
-        const bool usable = image && ink_rows(image).first <= ink_rows(image).last;
+        const InkRows rows = image ? ink_rows(image) : InkRows{0, -1};
         SDL_FreeSurface(image);
+        const bool usable = rows.first <= rows.last;
         if (!usable) {
             TTF_CloseFont(candidate);
             return "cannot render \"" + std::string(sample) + "\"";

@@ -39,10 +39,7 @@ void report_failure(const char* function) {
     }
 }
 
-void fail(const char* function) {
-    std::fprintf(stderr, "animacoes: %s failed: %s\n", function, SDL_GetError());
-    end_process(EXIT_FAILURE);
-}
+void fail(const char* function) { fail_with((std::string(function) + " failed: " + SDL_GetError()).c_str()); }
 
 void fail_with(const char* message) {
     std::fprintf(stderr, "animacoes: %s\n", message);

@@ -10,7 +10,7 @@ constexpr int DEFAULT_REFRESH_RATE = 60;
 
 }  // namespace
 
-RefreshPacer::RefreshPacer() : RefreshPacer(steady_nanoseconds, sleep_nanoseconds) {}
+RefreshPacer::RefreshPacer() : RefreshPacer(steady_nanoseconds, sleep_coarsely) {}
 
 RefreshPacer::RefreshPacer(Clock now, Delay delay) : now_(now), delay_(delay) {}
 

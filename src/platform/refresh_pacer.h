@@ -11,7 +11,8 @@ namespace platform {
 
 class RefreshPacer {
 public:
-    // On the steady clock with a precise sleep; tests pass a clock and a delay of their own.
+    // On the steady clock with the kernel's sleep: a still picture needs no precision, and its
+    // loop should cost next to nothing. Tests pass a clock and a delay of their own.
     RefreshPacer();
     RefreshPacer(Clock now, Delay delay);
 

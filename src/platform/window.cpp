@@ -172,7 +172,8 @@ void toggle_full_screen() {
 constexpr std::size_t MOST_BOXES = 1500;
 constexpr long MOST_BOXES_AREA_QUARTERS = 3;
 
-// Shows what changed since the last frame, or the whole frame; SDL's status.
+// Shows what changed since the last frame, or the whole frame; SDL's status. The canvas keeps
+// its boxes inside the window.
 int present_changes(Canvas& screen) {
     SDL_Window* window = state.window.get();
     const std::span<const SDL_Rect> erased = screen.erased(), drawn = screen.drawn();
@@ -181,21 +182,14 @@ int present_changes(Canvas& screen) {
     }
     // Kept between frames so that presenting allocates nothing.
     static std::vector<SDL_Rect> boxes;
-    boxes.clear();
-    const SDL_Surface* surface = screen.surface();
-    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    boxes.assign(erased.begin(), erased.end());
+    boxes.insert(boxes.end(), drawn.begin(), drawn.end());
     long area = 0;
-    for (const std::span<const SDL_Rect> part : {erased, drawn}) {
-        for (const SDL_Rect& box : part) {
-            // SDL 2.26's X11 present mishandles a rectangle that reaches outside the window.
-            SDL_Rect inside{};
-            if (SDL_IntersectRect(&box, &bounds, &inside)) {
-                boxes.push_back(inside);
-                area += static_cast<long>(inside.w) * inside.h;
-            }
-        }
+    for (const SDL_Rect& box : boxes) {
+        area += static_cast<long>(box.w) * box.h;
     }
-    if (4 * area > MOST_BOXES_AREA_QUARTERS * bounds.w * bounds.h) {
+    const SDL_Surface* surface = screen.surface();
+    if (4 * area > MOST_BOXES_AREA_QUARTERS * surface->w * surface->h) {
         return SDL_UpdateWindowSurface(window);
     }
     if (boxes.empty()) {

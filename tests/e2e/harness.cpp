@@ -42,9 +42,29 @@ void stop_child(pid_t pid) {
 // In a child between fork and exec: ends with the test program, however that one ends.
 void die_with_parent() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
+// The first `count` values of a 32-bit property of the window; empty when it is missing or shorter.
+std::vector<long> property_values(Display* display, Window window, const char* name, Atom type, long count) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, count, False, type, &actual, &format,
+                           &items, &left, &data) == Success &&
+        data && format == 32 && items >= static_cast<unsigned long>(count)) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
+}
+
 // The shown window that the process `pid` says is its own (_NET_WM_PID), searched depth first:
 // a window manager puts it inside a frame of its own, and shows windows of its own too.
-Window find_shown_window(Display* display, Window parent, Atom pid_atom, pid_t pid) {
+Window find_shown_window(Display* display, Window parent, pid_t pid) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -54,20 +74,12 @@ Window find_shown_window(Display* display, Window parent, Atom pid_atom, pid_t p
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char* data = nullptr;
-        const bool owned = XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                              &items, &left, &data) == Success &&
-                           data && items == 1 && *reinterpret_cast<const long*>(data) == pid;
-        if (data) {
-            XFree(data);
-        }
+        const std::vector<long> owner = property_values(display, children[i], "_NET_WM_PID", XA_CARDINAL, 1);
+        const bool owned = !owner.empty() && owner[0] == pid;
         if (owned && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
             found = children[i];
         } else {
-            found = find_shown_window(display, children[i], pid_atom, pid);
+            found = find_shown_window(display, children[i], pid);
         }
     }
     if (children) {
@@ -258,20 +270,11 @@ void XServer::start_window_manager() {
         _exit(127);
     }
     // Ready once it has said so on the root window, and set the work area its margin leaves.
-    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
     const bool ready = eventually(
         [&] {
-            Atom type = 0;
-            int format = 0;
-            unsigned long items = 0, left = 0;
-            unsigned char* data = nullptr;
-            const bool set = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
-                                                &type, &format, &items, &left, &data) == Success &&
-                             items == 1;
-            if (data) {
-                XFree(data);
-            }
-            return set && work_area().height == screen_.height - screen_.panel;
+            return !property_values(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1)
+                        .empty() &&
+                   work_area().height == screen_.height - screen_.panel;
         },
         10s);
     if (!ready) {
@@ -280,22 +283,13 @@ void XServer::start_window_manager() {
 }
 
 Rect XServer::work_area() const {
-    Rect area{0, 0, screen_.width, screen_.height};
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_WORKAREA", False), 0, 4,
-                           False, XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
-        data && items >= 4) {
-        const auto* values = reinterpret_cast<const long*>(data);
-        area = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
-                static_cast<int>(values[3])};
+    const std::vector<long> values =
+        property_values(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL, 4);
+    if (values.empty()) {
+        return {0, 0, screen_.width, screen_.height};
     }
-    if (data) {
-        XFree(data);
-    }
-    return area;
+    return {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+            static_cast<int>(values[3])};
 }
 
 XServer::~XServer() {
@@ -367,10 +361,9 @@ Program::~Program() {
 
 bool Program::wait_for_window() {
     Display* display = server_->connection();
-    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
     return eventually(
                [&] {
-                   window_ = find_shown_window(display, DefaultRootWindow(display), pid_atom, pid_);
+                   window_ = find_shown_window(display, DefaultRootWindow(display), pid_);
                    return window_ != 0 || !running();
                },
                10s) &&
@@ -503,24 +496,14 @@ Rect Program::client_area() const {
 Rect Program::frame() const {
     Display* display = server_->connection();
     const Rect client = client_area();
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    Rect frame = client;
-    if (XGetWindowProperty(display, window_, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                           XA_CARDINAL, &type, &format, &items, &left, &data) == Success &&
-        data && items >= 4) {
-        // Left, right, top, bottom.
-        const auto* values = reinterpret_cast<const long*>(data);
-        frame = {client.x - static_cast<int>(values[0]), client.y - static_cast<int>(values[2]),
-                 client.width + static_cast<int>(values[0] + values[1]),
-                 client.height + static_cast<int>(values[2] + values[3])};
+    // Left, right, top, bottom.
+    const std::vector<long> values = property_values(display, window_, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (values.empty()) {
+        return client;
     }
-    if (data) {
-        XFree(data);
-    }
-    return frame;
+    return {client.x - static_cast<int>(values[0]), client.y - static_cast<int>(values[2]),
+            client.width + static_cast<int>(values[0] + values[1]),
+            client.height + static_cast<int>(values[2] + values[3])};
 }
 
 Image Program::capture() const {

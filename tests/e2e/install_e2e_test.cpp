@@ -96,7 +96,7 @@ TEST_F(Installed, IntoAPrefixTheProgramFindsItsFontFromItsOwnPlace) {
     // Answered before any window: no display is needed.
     const Output version = run("env -u DISPLAY " + (folder / "bin/animacoes").string() + " --version");
     EXPECT_EQ(version.status, 0) << version.text;
-    EXPECT_EQ(version.text, "animacoes 1.1.0\n");
+    EXPECT_EQ(version.text, "animacoes " ANIMACOES_VERSION "\n");
     expect_menu(folder / "bin/animacoes");
 }
 
