@@ -90,11 +90,10 @@ void fit_to_frame(SDL_Window* window, const SDL_Rect& usable) {
     SDL_SetWindowPosition(window, place.x, place.y);
 }
 
-// The window is shown only once it has its caption and icon, so that a window manager never
-// sees it without them.
-void open_window(const char* caption) {
-    const SDL_Rect usable = usable_bounds();
-    const SDL_Rect place = fit_window(usable, FrameExtents{}, state.scene_width, state.scene_height);
+// Made hidden: it is shown only once it has its caption and icon, so that a window manager never
+// sees it without them, and once it is known to have a surface.
+void create_window(const char* caption) {
+    const SDL_Rect place = fit_window(usable_bounds(), FrameExtents{}, state.scene_width, state.scene_height);
     state.window.reset(
         SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
     if (!state.window) {
@@ -110,9 +109,13 @@ void open_window(const char* caption) {
     } else {
         report_failure("SDL_CreateRGBSurfaceWithFormat");
     }
+}
+
+void show_window() {
+    SDL_Window* window = state.window.get();
     SDL_ShowWindow(window);
     if (window_manager_running(window)) {
-        fit_to_frame(window, usable);
+        fit_to_frame(window, usable_bounds());
     }
 }
 
@@ -127,7 +130,7 @@ bool prefer_shared_memory_present() {
 }
 
 // SDL chooses its present path once per video subsystem: trying the other one takes a new
-// subsystem and a new window.
+// subsystem and a new window, still hidden.
 void fall_back_to_default_present(const char* caption) {
     state.window.reset();
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
@@ -135,7 +138,7 @@ void fall_back_to_default_present(const char* caption) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail("SDL_InitSubSystem");
     }
-    open_window(caption);
+    create_window(caption);
 }
 
 SDL_Surface* window_surface() {
@@ -215,11 +218,13 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height) {
     state.scene_width = scene_width;
     state.scene_height = scene_height;
     const bool shared_memory = prefer_shared_memory_present();
-    open_window(caption);
-    // Some screens (30 bits a pixel) have no pixel format that the shared-memory path knows.
+    create_window(caption);
+    // Some screens (30 bits a pixel) have no pixel format that the shared-memory path knows; found
+    // out before the window shows, so that no window comes and goes.
     if (shared_memory && !SDL_GetWindowSurface(state.window.get())) {
         fall_back_to_default_present(caption);
     }
+    show_window();
     acquire_surface();
     return &*state.canvas;
 }
