@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace platform {
 namespace {
 
-struct FontDeleter {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-
-std::unique_ptr<TTF_Font, FontDeleter> opened_font;
+// Closed by close_font alone, never by a destructor that exit() runs.
+TTF_Font* opened_font = nullptr;
 
 // A font cut short may still open, and then renders its lost glyphs as nothing: every
 // sample must render, and with ink.
@@ -62,7 +58,7 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
         TTF_Font* opened = nullptr;
         const std::string problem = font_problem(path, points, samples, opened);
         if (opened) {
-            opened_font.reset(opened);
+            opened_font = opened;
             return opened;
         }
         tried += (tried.empty() ? "" : "; ") + path.string() + " (" + problem + ")";
@@ -89,6 +85,9 @@ InkRows ink_rows(const SDL_Surface* image) {
 
 int scaled_points(int points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
 
-void close_font() { opened_font.reset(); }
+void close_font() {
+    TTF_CloseFont(opened_font);
+    opened_font = nullptr;
+}
 
 }  // namespace platform

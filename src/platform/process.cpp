@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,11 @@ void fail(const char* function) { fail_with((std::string(function) + " failed: "
 void fail_with(const char* message) {
     std::fprintf(stderr, "animacoes: %s\n", message);
     end_process(EXIT_FAILURE);
+}
+
+void end_at_once(const char* message) {
+    std::fprintf(stderr, "animacoes: %s\n", message);
+    _exit(EXIT_FAILURE);
 }
 
 }  // namespace platform

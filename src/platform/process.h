@@ -17,4 +17,8 @@ void report_failure(const char* function);
 // Says what went wrong in one line on stderr, shuts down and ends with status 1.
 [[noreturn]] void fail_with(const char* message);
 
+// Says what went wrong in one line on stderr and ends with status 1 at once: no shut-down and
+// nothing at exit, for a failure after which they cannot run, such as a lost display.
+[[noreturn]] void end_at_once(const char* message);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/icon.h"
+#include "platform/lost_display.h"
 #include "platform/process.h"
 #include "platform/refresh_pacer.h"
 #include "platform/window_fit.h"
@@ -9,7 +10,6 @@
 
 #include <SDL_ttf.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,16 +27,19 @@ constexpr Uint64 FRAME_WAIT_MS = 500;
 // What SDL 2.26 says when presenting a surface that a resize made invalid.
 constexpr std::string_view INVALID_SURFACE_ERROR = "Window surface is invalid";
 
-struct WindowDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-
+// The window is destroyed by close_window alone, never by a destructor that exit() runs: nothing
+// at exit may ask a dead X server for anything. The canvas holds no SDL resource.
 struct WindowState {
-    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    SDL_Window* window = nullptr;
     std::optional<Canvas> canvas;
     int scene_width = 0;
     int scene_height = 0;
 } state;
+
+void destroy_window() {
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+}
 
 bool names_driver(std::string_view list, std::string_view driver) {
     while (!list.empty()) {
@@ -94,12 +97,12 @@ void fit_to_frame(SDL_Window* window, const SDL_Rect& usable) {
 // sees it without them, and once it is known to have a surface.
 void create_window(const char* caption) {
     const SDL_Rect place = fit_window(usable_bounds(), FrameExtents{}, state.scene_width, state.scene_height);
-    state.window.reset(
-        SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+    state.window =
+        SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!state.window) {
         fail("SDL_CreateWindow");
     }
-    SDL_Window* window = state.window.get();
+    SDL_Window* window = state.window;
     // Below an eighth of the scene the text would no longer be legible.
     SDL_SetWindowMinimumSize(window, state.scene_width / 8, state.scene_height / 8);
     // A window without its icon is still of use: that failure is only reported.
@@ -112,7 +115,7 @@ void create_window(const char* caption) {
 }
 
 void show_window() {
-    SDL_Window* window = state.window.get();
+    SDL_Window* window = state.window;
     SDL_ShowWindow(window);
     if (window_manager_running(window)) {
         fit_to_frame(window, usable_bounds());
@@ -132,7 +135,7 @@ bool prefer_shared_memory_present() {
 // SDL chooses its present path once per video subsystem: trying the other one takes a new
 // subsystem and a new window, still hidden.
 void fall_back_to_default_present(const char* caption) {
-    state.window.reset();
+    destroy_window();
     SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -142,7 +145,7 @@ void fall_back_to_default_present(const char* caption) {
 }
 
 SDL_Surface* window_surface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(state.window.get());
+    SDL_Surface* surface = SDL_GetWindowSurface(state.window);
     if (!surface) {
         fail("SDL_GetWindowSurface");
     }
@@ -159,8 +162,8 @@ void acquire_surface() {
 }
 
 void toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(state.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(state.window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         report_failure("SDL_SetWindowFullscreen");
     }
 }
@@ -178,7 +181,7 @@ constexpr long MOST_BOXES_AREA_QUARTERS = 3;
 // Shows what changed since the last frame, or the whole frame; SDL's status. The canvas keeps
 // its boxes inside the window.
 int present_changes(Canvas& screen) {
-    SDL_Window* window = state.window.get();
+    SDL_Window* window = state.window;
     const std::span<const SDL_Rect> erased = screen.erased(), drawn = screen.drawn();
     if (screen.whole_changed() || erased.size() + drawn.size() > MOST_BOXES) {
         return SDL_UpdateWindowSurface(window);
@@ -211,17 +214,18 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height) {
         fail("TTF_Init");
     }
     if (state.window) {
-        SDL_SetWindowTitle(state.window.get(), caption);
+        SDL_SetWindowTitle(state.window, caption);
         return &*state.canvas;
     }
     refuse_invisible_driver();
+    end_on_lost_display();
     state.scene_width = scene_width;
     state.scene_height = scene_height;
     const bool shared_memory = prefer_shared_memory_present();
     create_window(caption);
     // Some screens (30 bits a pixel) have no pixel format that the shared-memory path knows; found
     // out before the window shows, so that no window comes and goes.
-    if (shared_memory && !SDL_GetWindowSurface(state.window.get())) {
+    if (shared_memory && !SDL_GetWindowSurface(state.window)) {
         fall_back_to_default_present(caption);
     }
     show_window();
@@ -248,7 +252,7 @@ void present(Canvas& screen) {
 void present_at_refresh(Canvas& screen) {
     static RefreshPacer pacer;
     present(screen);
-    pacer.wait(refresh_rate(state.window.get()));
+    pacer.wait(refresh_rate(state.window));
 }
 
 void watch_window_event(const SDL_Event& event) {
@@ -268,7 +272,7 @@ void watch_window_event(const SDL_Event& event) {
 
 void close_window() {
     state.canvas.reset();
-    state.window.reset();
+    destroy_window();
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -31,16 +32,14 @@ void stop_child(pid_t pid) {
     if (pid <= 0) {
         return;
     }
-    kill(pid, SIGTERM);
+    // The child's whole group: a window manager started through dbus-run-session is its grandchild.
+    kill(-pid, SIGTERM);
     const bool ended = eventually([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 3000ms);
     if (!ended) {
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
 }
-
-// In a child between fork and exec: ends with the test program, however that one ends.
-void die_with_parent() { prctl(PR_SET_PDEATHSIG, SIGKILL); }
 
 // The first `count` values of a 32-bit property of the window; empty when it is missing or shorter.
 std::vector<long> property_values(Display* display, Window window, const char* name, Atom type, long count) {
@@ -88,15 +87,21 @@ Window find_shown_window(Display* display, Window parent, pid_t pid) {
     return found;
 }
 
-std::vector<std::string> program_environment(const std::string& display) {
+std::vector<std::string> inherited_environment() {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
-        const std::string_view text(*entry);
-        if (!text.starts_with("DISPLAY=") && !text.starts_with("SDL_VIDEODRIVER=") &&
-            !text.starts_with("WAYLAND_DISPLAY=")) {
-            environment.emplace_back(text);
-        }
+        environment.emplace_back(*entry);
     }
+    return environment;
+}
+
+// The test's own environment, but for the display, which is the given one.
+std::vector<std::string> program_environment(const std::string& display) {
+    std::vector<std::string> environment = inherited_environment();
+    std::erase_if(environment, [](const std::string& entry) {
+        return entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
+               entry.starts_with("WAYLAND_DISPLAY=");
+    });
     environment.push_back("DISPLAY=" + display);
     return environment;
 }
@@ -130,6 +135,36 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
     }
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// Starts a child that ends with the test program, however that one ends: its input and output
+// on /dev/null, its errors into `error_fd` (or /dev/null), in `folder` if one is given.
+pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int error_fd = -1,
+            const char* folder = nullptr) {
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setpgid(0, 0);
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, STDIN_FILENO);
+    dup2(nothing, STDOUT_FILENO);
+    dup2(error_fd >= 0 ? error_fd : nothing, STDERR_FILENO);
+    if (folder && chdir(folder) != 0) {
+        _exit(126);
+    }
+    std::vector<char*> argv = c_strings(arguments);
+    std::vector<char*> envp = c_strings(environment);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
+// The window that _NET_SUPPORTING_WM_CHECK on the root names: a running window manager's own.
+long window_manager_check(Display* display) {
+    const std::vector<long> check =
+        property_values(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return check.empty() ? 0 : check[0];
 }
 
 }  // namespace
@@ -193,20 +228,13 @@ XServer::XServer(const Screen& screen) : screen_(screen) {
     if (pipe(pipe_ends) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-        die_with_parent();
-        close(pipe_ends[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        const std::string fd = std::to_string(pipe_ends[1]);
-        const std::string size =
-            std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // Only the end that Xvfb writes to goes on into the child.
+    fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
+    const std::string size =
+        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth);
+    pid_ = spawn(
+        {"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
+        inherited_environment());
     close(pipe_ends[1]);
     // Xvfb writes its display number, then a newline, once it accepts connections.
     std::string number;
@@ -256,30 +284,47 @@ void XServer::start_window_manager() {
                              "</openbox_config>\n";
     std::vector<std::string> environment = program_environment(name_);
     environment.push_back("HOME=" + config_folder_.string());
-    std::vector<std::string> arguments{"openbox", "--config-file", config.string()};
-    window_manager_pid_ = fork();
-    if (window_manager_pid_ == 0) {
-        die_with_parent();
-        const int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, STDIN_FILENO);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        std::vector<char*> argv = c_strings(arguments);
-        std::vector<char*> envp = c_strings(environment);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    window_manager_pid_ = spawn({"openbox", "--config-file", config.string()}, std::move(environment));
     // Ready once it has said so on the root window, and set the work area its margin leaves.
     const bool ready = eventually(
-        [&] {
-            return !property_values(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1)
-                        .empty() &&
-                   work_area().height == screen_.height - screen_.panel;
-        },
+        [&] { return window_manager_check(display_) != 0 && work_area().height == screen_.height - screen_.panel; },
         10s);
     if (!ready) {
         throw std::runtime_error("openbox did not start (is the openbox package installed?)");
     }
+}
+
+void XServer::replace_window_manager() {
+    const long before = window_manager_check(display_);
+    std::vector<std::string> environment = program_environment(name_);
+    environment.push_back("HOME=" + config_folder_.string());
+    // xfwm4 keeps its settings in xfconfd, which it reaches on a session bus.
+    const pid_t replacement = spawn({"dbus-run-session", "xfwm4", "--replace"}, std::move(environment));
+    const bool ready = eventually(
+        [&] {
+            const long check = window_manager_check(display_);
+            return check != 0 && check != before;
+        },
+        10s);
+    stop_child(window_manager_pid_);
+    window_manager_pid_ = replacement;
+    if (!ready) {
+        throw std::runtime_error("xfwm4 did not take over (is the xfwm4 package installed?)");
+    }
+}
+
+void XServer::kill_window_manager() {
+    kill(-window_manager_pid_, SIGKILL);
+    waitpid(window_manager_pid_, nullptr, 0);
+    window_manager_pid_ = -1;
+}
+
+void XServer::end() {
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 Rect XServer::work_area() const {
@@ -329,24 +374,8 @@ Program::Program(XServer& server, std::filesystem::path executable) : server_(&s
     char error_template[] = "/tmp/animacoes-e2e-stderr-XXXXXX";
     const int error_fd = mkstemp(error_template);
     error_file_ = error_template;
-    std::vector<std::string> environment = program_environment(server.display_name());
-    std::vector<std::string> arguments = command_line(executable);
-    pid_ = fork();
-    if (pid_ == 0) {
-        die_with_parent();
-        const int nothing = open("/dev/null", O_RDWR);
-        dup2(nothing, STDIN_FILENO);
-        dup2(nothing, STDOUT_FILENO);
-        dup2(error_fd, STDERR_FILENO);
-        // Far from the build tree, so that nothing is found by way of the working directory.
-        if (chdir("/") != 0) {
-            _exit(126);
-        }
-        std::vector<char*> argv = c_strings(arguments);
-        std::vector<char*> envp = c_strings(environment);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    // Far from the build tree, so that nothing is found by way of the working directory.
+    pid_ = spawn(command_line(executable), program_environment(server.display_name()), error_fd, "/");
     close(error_fd);
 }
 
@@ -426,6 +455,8 @@ void Program::request_close() {
     XSendEvent(display, window_, False, NoEventMask, &event);
     XSync(display, False);
 }
+
+void Program::signal(int number) { kill(pid_, number); }
 
 void Program::cover(const Rect& area) {
     Display* display = server_->connection();

@@ -110,6 +110,16 @@ public:
     // The root window's _NET_WORKAREA, or the whole screen when no window manager sets it.
     Rect work_area() const;
 
+    // Another window manager (xfwm4) takes over from the running one, as with --replace.
+    void replace_window_manager();
+
+    // The window manager dies at once (SIGKILL), leaving the windows to the bare server.
+    void kill_window_manager();
+
+    // The server dies at once (SIGKILL), as at a log-out, a crash or a dropped connection; the
+    // harness's own connection is closed first, and no request of the harness may follow.
+    void end();
+
 private:
     void start_window_manager();
 
@@ -151,6 +161,9 @@ public:
 
     // What a window manager sends when the user closes the window.
     void request_close();
+
+    // A signal to the program, as from kill(1) or Ctrl+C in its terminal.
+    void signal(int number);
 
     // Shows a magenta window over `area` of ours (in our window's coordinates) for a moment,
     // then takes it away again, as another program's window passing over ours does.
