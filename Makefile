@@ -10,7 +10,9 @@ TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb libxtst-dev libpng
 	desktop-file-utils openbox xfwm4 dbus-daemon libgl1-mesa-dri lintian appstream man-db
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb libxtst-dev libpng-dev
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
-	--benchmark_report_aggregates_only=true --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
+	--benchmark_report_aggregates_only=true --benchmark_out_format=json
+# At 3840 × 2160, the scene at scale 2: the window's frames against that screen's floor, and the shares.
+BENCH_4K_FILTER := BM_Window(ClearPresent|CelestialFrame|FireworksFrame)$$|Share
 
 # Installs the Debian packages of $(1) that are missing; apt-get update only when some are.
 define install-packages
@@ -72,11 +74,14 @@ test: test-deps
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE memcheck
 
-# The window benchmarks run in a private Xvfb of the scene's size; the ratios come last.
+# The window benchmarks run in a private Xvfb of the scene's size, then of 3840 × 2160; the ratios
+# come last in each.
 bench: bench-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DANIMACOES_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	./$(BUILD)/frame_bench $(BENCH_FLAGS)
+	./$(BUILD)/frame_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench.json
+	ANIMACOES_BENCH_SCREEN=3840x2160 ./$(BUILD)/frame_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-4k.json \
+	  --benchmark_filter='$(BENCH_4K_FILTER)'
 
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer
 SANITIZE_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \

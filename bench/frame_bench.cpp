@@ -18,6 +18,7 @@
 
 #include <SDL2_gfxPrimitives.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -184,9 +185,32 @@ void BM_DiscSdl2Gfx(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscSdl2Gfx);
 
-// In the real window: the program's own present path, one frame per iteration, no wait.
+// The screen of the private Xvfb: the scene's size, or ANIMACOES_BENCH_SCREEN (such as
+// 3840x2160), where the window benchmarks fill it at the scale it gives.
+e2e::Screen bench_screen() {
+    e2e::Screen screen;
+    if (const char* size = std::getenv("ANIMACOES_BENCH_SCREEN")) {
+        std::sscanf(size, "%dx%d", &screen.width, &screen.height);
+    }
+    return screen;
+}
+
+const e2e::Screen SCREEN = bench_screen();
+const e2e::XServer* bench_server = nullptr;
+
+// In the real window, made as large as the screen: the program's own present path, one frame per
+// iteration, no wait.
 platform::Canvas& window_canvas() {
-    static platform::Canvas* canvas = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
+    static platform::Canvas* canvas = [] {
+        platform::Canvas* made = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
+        SDL_SetWindowSize(SDL_GetWindowFromID(1), SCREEN.width, SCREEN.height);
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (made->surface()->w != SCREEN.width && std::chrono::steady_clock::now() < end) {
+            platform::take_events();
+            std::this_thread::sleep_for(1ms);
+        }
+        return made;
+    }();
     return *canvas;
 }
 
@@ -224,11 +248,75 @@ void BM_WindowFireworksFrame(benchmark::State& state) {
     }
 }
 
+// This process's processor time so far, to the nanosecond: /proc counts in ticks of 10 ms.
+double processor_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The share of a core that a frame loop takes, this process's and the X server's together, over
+// three seconds of frames each followed by the animations' frame wait.
+template <typename Frame>
+void loop_share(benchmark::State& state, Frame frame) {
+    for (auto _ : state) {
+        const double program_before = processor_seconds();
+        const auto server_before = e2e::processor_time(bench_server->pid());
+        const auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (std::chrono::steady_clock::now() - start < 3s) {
+            platform::take_events();
+            frame();
+            platform::FrameTimer().tick(60);
+            ++frames;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double program = (processor_seconds() - program_before) / wall;
+        const double server =
+            std::chrono::duration<double>(e2e::processor_time(bench_server->pid()) - server_before).count() / wall;
+        state.counters["program_percent"] = 100 * program;
+        state.counters["x_server_percent"] = 100 * server;
+        state.counters["together_percent"] = 100 * (program + server);
+        state.counters["frames_a_second"] = frames / wall;
+        state.SetIterationTime(wall);
+    }
+}
+
+void BM_ClearPresentShare(benchmark::State& state) {
+    platform::Canvas& screen = window_canvas();
+    loop_share(state, [&] {
+        screen.retarget(screen.surface());
+        platform::clear(screen, BLACK);
+        platform::present(screen);
+    });
+}
+
+void BM_CelestialShare(benchmark::State& state) {
+    platform::Canvas& screen = window_canvas();
+    std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
+    loop_share(state, [&] {
+        celestial_bodies_animation::update_all(bodies);
+        celestial_bodies_animation::draw_all(screen, bodies);
+        platform::present(screen);
+    });
+}
+
+void BM_FireworksShare(benchmark::State& state) {
+    platform::Canvas& screen = window_canvas();
+    std::vector<fireworks_animation::Firework> list;
+    loop_share(state, [&] {
+        fireworks_animation::frame(screen, list, SDL_GetTicks64());
+        platform::present(screen);
+    });
+}
+
 // The animations' frame wait, a new timer asked at once for 60 frames a second: how far past the
-// whole period of 1000/60 ms it ends.
+// whole period of 1000/60 ms it ends, the share of waits late by more than 0.1 ms, and the
+// processor time a wait takes.
 void BM_FrameWait(benchmark::State& state) {
     double most_over = 0;
     int late = 0;
+    const double processor_start = processor_seconds();
     for (auto _ : state) {
         const std::uint64_t start = platform::steady_nanoseconds();
         platform::FrameTimer().tick(60);
@@ -237,10 +325,13 @@ void BM_FrameWait(benchmark::State& state) {
         most_over = std::max(most_over, waited - 1e9 / 60);
         late += waited - 1e9 / 60 > 1e5;
     }
+    const double processor = processor_seconds() - processor_start;
     state.counters["most_over_us"] = most_over / 1e3;
-    state.counters["late_by_0.1ms"] = benchmark::Counter(late, benchmark::Counter::kAvgIterations);
+    state.counters["late_percent"] = 100.0 * late / static_cast<double>(state.iterations());
+    state.counters["processor_us_a_wait"] = 1e6 * processor / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+// 300 waits tell a share of 1 %; one repetition of them is enough.
+BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // The present of N small boxes, 13 × 13 as a firework's, against the whole frame's: where the
 // present's threshold of boxes comes from.
@@ -302,11 +393,17 @@ BENCHMARK(BM_StartToMenuFrame)->UseManualTime()->Iterations(10)->Repetitions(3)-
 // The menu's share of a core, and the X server's for it, over a few seconds of the menu shown
 // in a private Xvfb: its present waits for each refresh, so both stay small.
 void BM_MenuCpuShare(benchmark::State& state) {
+    // On a screen larger than the scene, under openbox, full screen by F11.
+    const bool larger = SCREEN.width > WIDTH;
     for (auto _ : state) {
-        e2e::XServer server;
+        e2e::XServer server({SCREEN.width, SCREEN.height, 24, larger, 0});
         e2e::Program program(server);
-        const bool shown = program.wait_for_window() &&
-                           e2e::eventually([&] { return !e2e::find_bands(program.capture()).empty(); }, 5s);
+        bool shown = program.wait_for_window() &&
+                     e2e::eventually([&] { return !e2e::find_bands(program.capture()).empty(); }, 5s);
+        if (shown && larger) {
+            program.press("F11");
+            shown = e2e::eventually([&] { return program.client_area().width == SCREEN.width; }, 5s);
+        }
         if (!shown) {
             state.SkipWithError("the menu never showed");
             return;
@@ -341,8 +438,8 @@ public:
             if ((single || median) && !run.error_occurred) {
                 seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
-            if (run.run_name.function_name == "BM_MenuCpuShare" && run.counters.contains("together_percent")) {
-                menu_share_ = run.counters.at("together_percent");
+            if (run.counters.contains("together_percent")) {
+                shares_[run.run_name.function_name] = run.counters.at("together_percent");
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -351,21 +448,27 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-52s %8s  %s\n", "ratio", "measured", "target");
-        ratio("BM_CelestialFrame", "BM_Clear", "<= 1.15");
-        ratio("BM_FireworksFrame", "BM_Clear", "<= 1.03");
-        ratio("BM_ScaledCelestialFrame", "BM_CelestialFrame", "<= 1.0 (at most 1.3)");
-        ratio("BM_ScaledFireworksFrame", "BM_FireworksFrame", "<= 1.0 (at most 1.3)");
-        ratio("BM_MenuFrame", "BM_Clear", "");
-        ratio("BM_DiscSdl2Gfx", "BM_Disc", ">= 10");
-        ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "<= 1.05");
-        ratio("BM_WindowFireworksFrame", "BM_WindowClearPresent", "<= 0.5");
+        if (SCREEN.width == WIDTH) {
+            ratio("BM_CelestialFrame", "BM_Clear", "<= 1.15");
+            ratio("BM_FireworksFrame", "BM_Clear", "<= 1.03");
+            ratio("BM_ScaledCelestialFrame", "BM_CelestialFrame", "<= 1.0 (at most 1.3)");
+            ratio("BM_ScaledFireworksFrame", "BM_FireworksFrame", "<= 1.0 (at most 1.3)");
+            ratio("BM_MenuFrame", "BM_Clear", "");
+            ratio("BM_DiscSdl2Gfx", "BM_Disc", ">= 10");
+            ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "<= 0.5");
+            ratio("BM_WindowFireworksFrame", "BM_WindowClearPresent", "<= 0.5");
+        } else {
+            ratio("BM_WindowCelestialFrame", "BM_WindowClearPresent", "<= 0.25");
+            ratio("BM_WindowFireworksFrame", "BM_WindowClearPresent", "<= 0.25");
+        }
         if (seconds_.contains("BM_FrameWait")) {
             // In the benchmark's own unit, milliseconds.
             std::printf("%-52s %8.3f  1000/60 = 16.667, within 0.1\n", "BM_FrameWait, ms", seconds_["BM_FrameWait"]);
         }
-        if (menu_share_ >= 0) {
-            std::printf("%-52s %7.1f%%  <= 10%% of a core\n", "menu and X server, share of a core", menu_share_);
-        }
+        share("BM_MenuCpuShare", "menu", "<= 10%");
+        share("BM_ClearPresentShare", "bare clear and present", "");
+        share("BM_CelestialShare", "celestial bodies", "<= the bare clear and present's");
+        share("BM_FireworksShare", "fireworks", SCREEN.width == WIDTH ? "<= 2%" : "<= the bare clear and present's");
     }
 
 private:
@@ -375,16 +478,24 @@ private:
                         target);
         }
     }
+    void share(const std::string& benchmark, const char* what, const char* target) {
+        if (shares_.contains(benchmark)) {
+            std::printf("%-52s %7.1f%%  %s\n", (std::string(what) + " and X server, share of a core").c_str(),
+                        shares_[benchmark], target);
+        }
+    }
     std::map<std::string, double> seconds_;
-    double menu_share_ = -1;
+    std::map<std::string, double> shares_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The window benchmarks run in a private Xvfb of the scene's size.
-    const e2e::XServer server;
+    // The window benchmarks run in a private Xvfb of the scene's size, or ANIMACOES_BENCH_SCREEN's.
+    const e2e::XServer server({SCREEN.width, SCREEN.height, 24, false, 0});
+    bench_server = &server;
     setenv("DISPLAY", server.display_name().c_str(), 1);
+    std::printf("Screen %d x %d\n", SCREEN.width, SCREEN.height);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;
@@ -395,6 +506,16 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_WindowFireworksFrame", BM_WindowFireworksFrame);
         benchmark::RegisterBenchmark("BM_WindowBoxes", BM_WindowBoxes)->RangeMultiplier(2)->Range(32, 2048);
         benchmark::RegisterBenchmark("BM_WindowBoxArea", BM_WindowBoxArea)->DenseRange(25, 100, 25);
+        using Loop = void (*)(benchmark::State&);
+        for (const auto& [name, loop] : {std::pair<const char*, Loop>{"BM_ClearPresentShare", BM_ClearPresentShare},
+                                         std::pair<const char*, Loop>{"BM_CelestialShare", BM_CelestialShare},
+                                         std::pair<const char*, Loop>{"BM_FireworksShare", BM_FireworksShare}}) {
+            benchmark::RegisterBenchmark(name, loop)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(1)
+                ->Unit(benchmark::kSecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -1,5 +1,5 @@
-// Frames that erase only what the frame before drew leave the very pixels of a whole clear and
-// redraw, at every scale.
+// Frames that erase only what the frame before drew, and a window shown only the boxes that
+// changed, hold the very pixels of a whole clear and redraw, at every scale.
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
 #include "scene.h"
@@ -32,17 +32,35 @@ bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
     return true;
 }
 
+// What a window shows of the canvas after a present: all of it when the canvas says the whole
+// changed, otherwise what was there before with only the changed boxes copied over.
+void present_into(platform::Canvas& canvas, SDL_Surface* window) {
+    if (canvas.whole_changed()) {
+        SDL_BlitSurface(canvas.surface(), nullptr, window, nullptr);
+    } else {
+        for (const SDL_Rect& box : canvas.changed_boxes()) {
+            SDL_Rect place = box;
+            SDL_BlitSurface(canvas.surface(), &box, window, &place);
+        }
+    }
+    canvas.mark_presented();
+}
+
 // Each frame draws the same state onto a canvas kept from frame to frame, which erases only what
-// it drew before, and onto one made new, which clears everything; the two must not differ.
+// it drew before and is shown in a window by its changes, and onto one made new, which clears
+// everything; neither the kept surface nor the window may differ from the new one.
 void expect_same_as_whole_redraw(const Scale& scale, int frames,
                                  const std::function<void(platform::Canvas& kept, platform::Canvas& whole)>& frame) {
     const SurfacePtr kept_surface = make_surface(scale.width, scale.height);
+    const SurfacePtr window = make_surface(scale.width, scale.height);
     const SurfacePtr whole_surface = make_surface(scale.width, scale.height);
     platform::Canvas kept(kept_surface.get(), scene::WIDTH, scene::HEIGHT);
     for (int i = 0; i < frames; ++i) {
         platform::Canvas whole(whole_surface.get(), scene::WIDTH, scene::HEIGHT);
         frame(kept, whole);
+        present_into(kept, window.get());
         ASSERT_TRUE(same_pixels(kept_surface.get(), whole_surface.get())) << scale.name << ", frame " << i;
+        ASSERT_TRUE(same_pixels(window.get(), whole_surface.get())) << scale.name << ", the window at frame " << i;
     }
 }
 
@@ -74,6 +92,31 @@ TEST(FrameChanges, CelestialFramesMatchAWholeRedrawWithBodiesOnEveryEdgeAndCorne
             celestial_bodies_animation::draw_all(kept, bodies);
             celestial_bodies_animation::draw_all(whole, bodies);
         });
+    }
+}
+
+TEST(FrameChanges, OverlappingBodiesMatchAWholeRedrawWhenOnlyTheLowerOrOnlyTheUpperMoves) {
+    const struct {
+        const char* what;
+        double lower_drift, upper_drift;
+    } cases[] = {{"the lower moves", 0.3, 0}, {"the upper moves", 0, 0.3}, {"both move apart", -0.2, 0.2}};
+    for (const Scale& scale : SCALES) {
+        for (const auto& c : cases) {
+            // Earlier in the list is lower: the upper body covers part of it.
+            CelestialBody lower = body_at(500, 500, c.lower_drift, c.lower_drift / 2, 5);
+            CelestialBody upper = body_at(504, 502, c.upper_drift, -c.upper_drift / 3, 4);
+            lower.color = {120, 120, 120};
+            upper.color = {250, 250, 250};
+            std::vector<CelestialBody> bodies{lower, upper};
+            expect_same_as_whole_redraw(scale, 60, [&](platform::Canvas& kept, platform::Canvas& whole) {
+                celestial_bodies_animation::update_all(bodies);
+                celestial_bodies_animation::draw_all(kept, bodies);
+                celestial_bodies_animation::draw_all(whole, bodies);
+            });
+            if (HasFatalFailure()) {
+                FAIL() << c.what;
+            }
+        }
     }
 }
 

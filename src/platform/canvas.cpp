@@ -32,10 +32,6 @@ void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Color color) {
 
 Canvas::Canvas(SDL_Surface* surface) : surface_(surface), scene_width_(surface->w), scene_height_(surface->h) {
     area_ = {0, 0, surface->w, surface->h};
-    // A frame draws a thousand boxes at most, one a celestial body: reserved once, the lists
-    // allocate nothing later.
-    erased_.reserve(1024);
-    drawn_.reserve(1024);
 }
 
 Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height) : Canvas(surface) {
@@ -46,7 +42,7 @@ Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height) : Canvas
 
 void Canvas::retarget(SDL_Surface* surface) {
     surface_ = surface;
-    known_ = false;
+    holds_last_frame_ = false;
     whole_changed_ = true;
     scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
     const int width = std::min(surface->w, static_cast<int>(std::lround(scene_width_ * scale_)));
@@ -66,26 +62,65 @@ void Canvas::retarget(SDL_Surface* surface) {
 }
 
 void Canvas::clear(Color color) {
-    if (known_ && color == cleared_) {
-        for (const SDL_Rect& box : drawn_) {
-            fill_rect(surface_, box, color);
+    if (holds_last_frame_ && color == cleared_) {
+        for (const Mark& mark : this_frame_) {
+            fill_rect(surface_, mark.box, color);
         }
-        std::swap(erased_, drawn_);
+        std::swap(last_frame_, this_frame_);
     } else {
         fill_rect(surface_, area_, color);
-        erased_.clear();
+        last_frame_.clear();
         whole_changed_ = true;
     }
-    drawn_.clear();
-    known_ = true;
+    this_frame_.clear();
+    holds_last_frame_ = true;
     cleared_ = color;
+}
+
+bool Canvas::Mark::repeats(const Mark& other) const {
+    return repeatable && other.repeatable && pixel == other.pixel && SDL_RectEquals(&whole_box, &other.whole_box);
+}
+
+void Canvas::note_disc(const SDL_Rect& whole_box, Uint32 pixel) {
+    SDL_Rect visible{};
+    if (SDL_IntersectRect(&whole_box, &area_, &visible)) {
+        this_frame_.push_back({visible, whole_box, pixel, true});
+    }
 }
 
 void Canvas::note_drawn(const SDL_Rect& box) {
     SDL_Rect visible{};
     if (SDL_IntersectRect(&box, &area_, &visible)) {
-        drawn_.push_back(visible);
+        this_frame_.push_back({visible, visible, 0, false});
     }
+}
+
+std::span<const SDL_Rect> Canvas::changed_boxes() {
+    changed_.clear();
+    const std::size_t common = std::min(last_frame_.size(), this_frame_.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const Mark& before = last_frame_[i];
+        const Mark& now = this_frame_[i];
+        if (now.repeats(before)) {
+            continue;
+        }
+        // A small move: one box for both, where one present request costs less than two.
+        if (SDL_HasIntersection(&before.box, &now.box)) {
+            SDL_Rect both{};
+            SDL_UnionRect(&before.box, &now.box, &both);
+            changed_.push_back(both);
+        } else {
+            changed_.push_back(before.box);
+            changed_.push_back(now.box);
+        }
+    }
+    for (std::size_t i = common; i < last_frame_.size(); ++i) {
+        changed_.push_back(last_frame_[i].box);
+    }
+    for (std::size_t i = common; i < this_frame_.size(); ++i) {
+        changed_.push_back(this_frame_[i].box);
+    }
+    return changed_;
 }
 
 void clear(Canvas& canvas, Color color) { canvas.clear(color); }
@@ -94,7 +129,8 @@ void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
     const SDL_Point centre = canvas.to_surface(x, y);
     const int scaled = canvas.to_surface(radius);
     fill_disc(canvas.surface(), centre.x, centre.y, scaled, color);
-    canvas.note_drawn({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1});
+    canvas.note_disc({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1},
+                     SDL_MapRGB(canvas.surface()->format, color.r, color.g, color.b));
 }
 
 void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {

@@ -51,38 +51,60 @@ public:
     // colour, only the boxes drawn since are filled: the rest of it has that colour already.
     void clear(Color color);
 
-    // Records a box of the surface that a drawing changed, clipped to the scene: the erase then
-    // stays inside the surface, and so does the present, which SDL 2.26's X11 driver gets wrong
-    // for a rectangle that reaches outside the window.
+    // Records a disc drawn in one pixel value: its whole box (unclipped) and that value tell it
+    // from any other disc, so that a frame that draws it again in the same place changes nothing
+    // there. The box kept is clipped to the scene: the erase then stays inside the surface, and
+    // so does the present, which SDL 2.26's X11 driver gets wrong for a rectangle that reaches
+    // outside the window.
+    void note_disc(const SDL_Rect& whole_box, Uint32 pixel);
+
+    // Records any other drawing, such as an image, which is taken to change its box every frame.
     void note_drawn(const SDL_Rect& box);
 
-    // What the frame changed since the one before: the boxes its clear erased and those drawn
-    // since, unless the whole surface changed (a new surface, a clear of another colour).
+    // Whether the whole surface changed since the frame last presented (a new surface, a clear of
+    // another colour, a window that lost what it showed); otherwise changed_boxes() holds all
+    // that did.
     bool whole_changed() const { return whole_changed_; }
-    std::span<const SDL_Rect> erased() const { return erased_; }
-    std::span<const SDL_Rect> drawn() const { return drawn_; }
+
+    // The boxes whose pixels may differ from the frame before. A drawing repeated in its place
+    // in the same order (the i-th of this frame as the i-th of the last) changes nothing; any
+    // other gives its old and new box, as one where they meet. Pixels outside them are those of
+    // the frame before: every drawing that covers such a pixel now covered it then, in the same
+    // order, with the same pixels. Valid until the next clear.
+    std::span<const SDL_Rect> changed_boxes();
 
     // The window lost what it showed (uncovered, full screen): the next frame shows whole.
     void show_whole() { whole_changed_ = true; }
 
     // The frame is on screen: from now on only what changes needs showing.
-    void shown() { whole_changed_ = false; }
+    void mark_presented() { whole_changed_ = false; }
 
 private:
     // Half away from zero, as std::lround, without its call.
     static int rounded(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
+
+    // One drawing of a frame.
+    struct Mark {
+        SDL_Rect box;        // what it changed, inside the scene
+        SDL_Rect whole_box;  // unclipped
+        Uint32 pixel;
+        bool repeatable;  // whether the same whole box and pixel draw the same pixels again
+        bool repeats(const Mark& other) const;
+    };
 
     SDL_Surface* surface_;
     int scene_width_;
     int scene_height_;
     double scale_ = 1;
     SDL_Rect area_{};
-    // Whether the scene holds only the boxes of drawn_ on the colour of the last clear.
-    bool known_ = false;
+    // Whether the scene holds exactly last_frame_'s marks on the colour of the last clear.
+    bool holds_last_frame_ = false;
     Color cleared_{};
     bool whole_changed_ = true;
-    std::vector<SDL_Rect> erased_;
-    std::vector<SDL_Rect> drawn_;
+    // Both keep their room from frame to frame: after the first frames nothing is allocated.
+    std::vector<Mark> last_frame_;
+    std::vector<Mark> this_frame_;
+    std::vector<SDL_Rect> changed_;
 };
 
 // Fills the scene with one colour.

@@ -12,8 +12,8 @@ using Delay = void (*)(std::uint64_t nanoseconds);
 
 std::uint64_t steady_nanoseconds();
 
-// Sleeps, then yields for the last half millisecond: a sleep alone wakes up to a few tenths of a
-// millisecond late, often.
+// Sleeps with the thread's timer slack at its least, then yields for the last 200 µs: a sleep
+// alone wakes up to a few tenths of a millisecond late, often.
 void sleep_nanoseconds(std::uint64_t nanoseconds);
 
 // The kernel's sleep alone, for waits that may end a little late: it spends no processor time.

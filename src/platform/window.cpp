@@ -182,14 +182,13 @@ constexpr long MOST_BOXES_AREA_QUARTERS = 3;
 // its boxes inside the window.
 int present_changes(Canvas& screen) {
     SDL_Window* window = state.window;
-    const std::span<const SDL_Rect> erased = screen.erased(), drawn = screen.drawn();
-    if (screen.whole_changed() || erased.size() + drawn.size() > MOST_BOXES) {
+    if (screen.whole_changed()) {
         return SDL_UpdateWindowSurface(window);
     }
-    // Kept between frames so that presenting allocates nothing.
-    static std::vector<SDL_Rect> boxes;
-    boxes.assign(erased.begin(), erased.end());
-    boxes.insert(boxes.end(), drawn.begin(), drawn.end());
+    const std::span<const SDL_Rect> boxes = screen.changed_boxes();
+    if (boxes.size() > MOST_BOXES) {
+        return SDL_UpdateWindowSurface(window);
+    }
     long area = 0;
     for (const SDL_Rect& box : boxes) {
         area += static_cast<long>(box.w) * box.h;
@@ -236,7 +235,7 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height) {
 void present(Canvas& screen) {
     const int result = present_changes(screen);
     if (result == 0) {
-        screen.shown();
+        screen.mark_presented();
         return;
     }
     // A resize invalidates the surface, and SDL frees it here for one of the new size: the old
