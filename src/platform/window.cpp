@@ -1,6 +1,7 @@
 // The one window of the process: start-up, its place on the desktop, full screen, present.
 #include "platform/window.h"
 
+#include "platform/desktop_scale.h"
 #include "platform/icon.h"
 #include "platform/lost_display.h"
 #include "platform/process.h"
@@ -10,6 +11,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,9 @@ struct WindowState {
     std::optional<Canvas> canvas;
     int scene_width = 0;
     int scene_height = 0;
+    // The window's size before any fit: the scene's times the desktop's scale.
+    int wanted_width = 0;
+    int wanted_height = 0;
 } state;
 
 void destroy_window() {
@@ -77,6 +82,12 @@ SDL_Rect usable_bounds() {
     return usable;
 }
 
+void place_window(SDL_Window* window, const SDL_Rect& usable, const FrameExtents& frame) {
+    const SDL_Rect place = fit_window(usable, frame, state.wanted_width, state.wanted_height);
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+}
+
 // A window manager frames the window only once it is shown, and SDL learns the frame from it
 // only then: the window is fitted again once the frame is known.
 void fit_to_frame(SDL_Window* window, const SDL_Rect& usable) {
@@ -88,21 +99,28 @@ void fit_to_frame(SDL_Window* window, const SDL_Rect& usable) {
     }
     // SDL reads the same extents from its own events, and places the client area by them.
     SDL_PumpEvents();
-    const SDL_Rect place = fit_window(usable, frame.value_or(FrameExtents{}), state.scene_width, state.scene_height);
-    SDL_SetWindowSize(window, place.w, place.h);
-    SDL_SetWindowPosition(window, place.x, place.y);
+    place_window(window, usable, frame.value_or(FrameExtents{}));
 }
 
 // Made hidden: it is shown only once it has its caption and icon, so that a window manager never
 // sees it without them, and once it is known to have a surface.
 void create_window(const char* caption) {
-    const SDL_Rect place = fit_window(usable_bounds(), FrameExtents{}, state.scene_width, state.scene_height);
+    const SDL_Rect usable = usable_bounds();
+    const SDL_Rect place = fit_window(usable, FrameExtents{}, state.scene_width, state.scene_height);
     state.window =
         SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!state.window) {
         fail("SDL_CreateWindow");
     }
     SDL_Window* window = state.window;
+    // The desktop's scale is read from the window's display, known only now; the window is
+    // still hidden when it takes its scaled size.
+    const double scale = desktop_scale(window);
+    state.wanted_width = static_cast<int>(std::lround(state.scene_width * scale));
+    state.wanted_height = static_cast<int>(std::lround(state.scene_height * scale));
+    if (scale != 1) {
+        place_window(window, usable, FrameExtents{});
+    }
     // Below an eighth of the scene the text would no longer be legible.
     SDL_SetWindowMinimumSize(window, state.scene_width / 8, state.scene_height / 8);
     // A window without its icon is still of use: that failure is only reported.

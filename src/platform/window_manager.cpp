@@ -1,7 +1,7 @@
 // What the window manager tells of itself and of our window's frame (X11 only).
 #include "platform/window_manager.h"
 
-#include <SDL_syswm.h>
+#include "platform/x11_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,20 +10,6 @@
 
 namespace platform {
 namespace {
-
-struct X11Window {
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-std::optional<X11Window> x11_window(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return std::nullopt;
-    }
-    return X11Window{info.info.x11.display, info.info.x11.window};
-}
 
 // The first `count` values of a 32-bit property; empty when it is missing or shorter.
 std::vector<long> cardinals(Display* display, Window window, const char* name, Atom type, long count) {

@@ -248,6 +248,103 @@ TEST(Desktop, AResizeByTheWindowManagerKeepsTheSceneFilledAndLetterboxed) {
     }
 }
 
+// The tallest of the menu's five lines, once they are on screen; 0 if they never are.
+int tallest_line(Program& program) {
+    std::vector<Band> bands;
+    if (!eventually([&] { return (bands = find_bands(program.capture())).size() == 5; }, 5s)) {
+        return 0;
+    }
+    int tallest = 0;
+    for (const Band& band : bands) {
+        tallest = std::max(tallest, band.bottom - band.top + 1);
+    }
+    return tallest;
+}
+
+// The menu's tallest line at 100 % where the window has the scene's own size, scale 1.
+int tallest_line_at_one() {
+    XServer server({3840, 2160, 24, true, 0});
+    Program program(server);
+    if (!program.wait_for_window()) {
+        return 0;
+    }
+    const int tallest = tallest_line(program);
+    program.press("Escape");
+    program.wait_for_exit();
+    return tallest;
+}
+
+TEST(Desktop, AtTheDesktopsScaleTheWindowIsScaledAsFarAsItFitsAndTheTextWithIt) {
+    const int at_one = tallest_line_at_one();
+    ASSERT_GT(at_one, 0);
+    const struct {
+        const char* what;
+        Screen screen;
+        std::string resources;
+        std::vector<std::string> environment;
+        double scale;
+    } cases[] = {
+        {"Xft.dpi 192 on 3840 x 2160", {3840, 2160, 24, true, 0}, "Xft.dpi:\t192\n", {}, 2},
+        {"Xft.dpi 144 on 2560 x 1440", {2560, 1440, 24, true, 0}, "Xft.dpi:\t144\n", {}, 1.5},
+        {"Xft.dpi 144 on 3840 x 2160", {3840, 2160, 24, true, 0}, "Xft.dpi:\t144\n", {}, 1.5},
+        {"GDK_SCALE=2 without Xft.dpi on 3840 x 2160", {3840, 2160, 24, true, 0}, "", {"GDK_SCALE=2"}, 2},
+        {"a malformed Xft.dpi on 3840 x 2160", {3840, 2160, 24, true, 0}, "Xft.dpi: big\n", {}, 1},
+    };
+    for (const auto& c : cases) {
+        XServer server(c.screen);
+        server.set_resources(c.resources);
+        Program program(server, ANIMACOES_EXECUTABLE, c.environment);
+        ASSERT_TRUE(program.wait_for_window()) << c.what << program.error_output();
+        const int tallest = tallest_line(program);
+        const Rect work = server.work_area();
+        const Rect client = program.client_area();
+        const Rect frame = program.frame();
+        EXPECT_TRUE(work.contains(frame)) << c.what;
+        // The scaled scene's size where the work area holds it with the frame, else the largest
+        // of its shape that it holds.
+        const int room_width = work.width - (frame.width - client.width);
+        const int room_height = work.height - (frame.height - client.height);
+        const int wanted_width = static_cast<int>(std::lround(scene::WIDTH * c.scale));
+        const int wanted_height = static_cast<int>(std::lround(scene::HEIGHT * c.scale));
+        if (wanted_width <= room_width && wanted_height <= room_height) {
+            EXPECT_EQ(client.width, wanted_width) << c.what;
+            EXPECT_EQ(client.height, wanted_height) << c.what;
+        } else {
+            EXPECT_TRUE(client.width == room_width || client.height == room_height)
+                << c.what << ": " << client.width << " x " << client.height << " in " << room_width << " x "
+                << room_height;
+            EXPECT_NEAR(client.width * 9.0 / 16, client.height, 1) << c.what;
+        }
+        const double window_scale = static_cast<double>(client.width) / scene::WIDTH;
+        EXPECT_NEAR(static_cast<double>(tallest) / at_one, window_scale, 0.06 * window_scale)
+            << c.what << ": lines " << tallest << " px tall, " << at_one << " px at 100 %";
+        if (c.scale == 2 && c.environment.empty()) {
+            program.press("1");
+            ASSERT_TRUE(program.wait_for_caption(BODIES)) << c.what;
+            const Image image = bodies_at(program, client.width, client.height);
+            expect_bodies_fill(image, scene_in(image.width, image.height), c.what);
+        }
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << c.what << program.error_output();
+    }
+}
+
+TEST(Desktop, FullScreenOnA4KScreenShowsTheMenuTextAtTwiceItsSize) {
+    XServer server({3840, 2160, 24, true, 0});
+    Program program(server);
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    const int windowed = tallest_line(program);
+    ASSERT_EQ(program.client_area().width, scene::WIDTH);
+    program.press("F11");
+    ASSERT_TRUE(eventually([&] { return program.client_area().width == 3840; }, 5s));
+    // Lines drawn at the full screen's size, not the window's old frame still shown.
+    int full = 0;
+    eventually([&] { return (full = tallest_line(program)) > windowed * 3 / 2; }, 5s);
+    EXPECT_NEAR(static_cast<double>(full) / windowed, 2, 0.12) << full << " px, " << windowed << " px windowed";
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
 TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     XServer server({1920, 1080, 30, false, 0});
     Program program(server);

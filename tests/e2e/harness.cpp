@@ -319,6 +319,12 @@ void XServer::kill_window_manager() {
     window_manager_pid_ = -1;
 }
 
+void XServer::set_resources(const std::string& text) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(display_, False);
+}
+
 void XServer::end() {
     XCloseDisplay(display_);
     display_ = nullptr;
@@ -370,12 +376,15 @@ XServer& x_server() {
 
 Program::Program(std::filesystem::path executable) : Program(x_server(), std::move(executable)) {}
 
-Program::Program(XServer& server, std::filesystem::path executable) : server_(&server) {
+Program::Program(XServer& server, std::filesystem::path executable, const std::vector<std::string>& environment)
+    : server_(&server) {
     char error_template[] = "/tmp/animacoes-e2e-stderr-XXXXXX";
     const int error_fd = mkstemp(error_template);
     error_file_ = error_template;
     // Far from the build tree, so that nothing is found by way of the working directory.
-    pid_ = spawn(command_line(executable), program_environment(server.display_name()), error_fd, "/");
+    std::vector<std::string> variables = program_environment(server.display_name());
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    pid_ = spawn(command_line(executable), std::move(variables), error_fd, "/");
     close(error_fd);
 }
 

@@ -116,6 +116,9 @@ public:
     // The window manager dies at once (SIGKILL), leaving the windows to the bare server.
     void kill_window_manager();
 
+    // Sets the root window's RESOURCE_MANAGER, the X resources a desktop publishes (Xft.dpi).
+    void set_resources(const std::string& text);
+
     // The server dies at once (SIGKILL), as at a log-out, a crash or a dropped connection; the
     // harness's own connection is closed first, and no request of the harness may follow.
     void end();
@@ -141,8 +144,10 @@ XServer& x_server();
 class Program {
 public:
     explicit Program(std::filesystem::path executable = ANIMACOES_EXECUTABLE);
-    // The program on a server of the test's own.
-    explicit Program(XServer& server, std::filesystem::path executable = ANIMACOES_EXECUTABLE);
+    // The program on a server of the test's own, with variables of its own added to its
+    // environment ("NAME=value").
+    explicit Program(XServer& server, std::filesystem::path executable = ANIMACOES_EXECUTABLE,
+                     const std::vector<std::string>& environment = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -1,0 +1,97 @@
+// The scale the desktop asks programs to draw at: 2 on a screen set to 200 %.
+#include "platform/desktop_scale.h"
+
+#include "platform/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr double DEFAULT_DPI = 96;
+constexpr double LARGEST_SCALE = 4;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A number that fills the text but for blanks around it; none when anything else is there.
+std::optional<double> number(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    const std::string digits(text);
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (digits.empty() || end != digits.c_str() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The value of "Xft.dpi:" in a resource database's text, one resource a line.
+std::optional<double> xft_dpi(std::string_view resources) {
+    constexpr std::string_view NAME = "Xft.dpi:";
+    while (!resources.empty()) {
+        const std::size_t end = resources.find('\n');
+        const std::string_view line = resources.substr(0, end);
+        if (line.starts_with(NAME)) {
+            return number(line.substr(NAME.size()));
+        }
+        resources = end == std::string_view::npos ? std::string_view{} : resources.substr(end + 1);
+    }
+    return std::nullopt;
+}
+
+std::string root_resources(Display* display) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 16, False, XA_STRING,
+                           &type, &format, &items, &left, &data) == Success &&
+        data) {
+        if (format == 8) {
+            text.assign(reinterpret_cast<const char*>(data), items);
+        }
+        XFree(data);
+    }
+    return text;
+}
+
+}  // namespace
+
+double content_scale(const char* resources, const char* gdk_scale) {
+    double scale = 1;
+    if (resources) {
+        if (const std::optional<double> dpi = xft_dpi(resources); dpi && *dpi > 0) {
+            scale = *dpi / DEFAULT_DPI;
+        }
+    }
+    if (gdk_scale) {
+        if (const std::optional<double> whole = number(gdk_scale);
+            whole && *whole >= 1 && *whole == static_cast<int>(*whole)) {
+            scale = *whole;
+        }
+    }
+    return std::clamp(scale, 1.0, LARGEST_SCALE);
+}
+
+double desktop_scale(SDL_Window* window) {
+    const std::optional<X11Window> x11 = x11_window(window);
+    if (!x11) {
+        return 1;
+    }
+    return content_scale(root_resources(x11->display).c_str(), std::getenv("GDK_SCALE"));
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// The desktop's scale from its X resources and GDK_SCALE.
+#include "platform/desktop_scale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesktopScale, IsXftDpiOver96OverriddenByAWholeGdkScaleAndClampedToOneToFour) {
+    const struct {
+        const char* resources;
+        const char* gdk_scale;
+        double scale;
+    } cases[] = {
+        {nullptr, nullptr, 1},
+        {"", nullptr, 1},
+        {"Xft.dpi:\t192\n", nullptr, 2},
+        {"Xcursor.size: 48\nXft.dpi:  144\nXft.antialias: 1\n", nullptr, 1.5},
+        {"Xft.dpi: 120", nullptr, 1.25},
+        {"Xft.dpi: 144.0\r\n", nullptr, 1.5},
+        {"Xft.dpi: lots\n", nullptr, 1},
+        {"Xft.dpi: 192 px\n", nullptr, 1},
+        {"Xft.dpi:\n", nullptr, 1},
+        {"Xft.dpis: 192\n", nullptr, 1},
+        {"Xft.dpi: 72\n", nullptr, 1},
+        {"Xft.dpi: 960\n", nullptr, 4},
+        {"Xft.dpi: -192\n", nullptr, 1},
+        {nullptr, "2", 2},
+        {"Xft.dpi: 192\n", "1", 1},
+        {"Xft.dpi: 144\n", "2.5", 1.5},
+        {"Xft.dpi: 192\n", "two", 2},
+        {nullptr, "0", 1},
+        {nullptr, "8", 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(platform::content_scale(c.resources, c.gdk_scale), c.scale)
+            << "resources \"" << (c.resources ? c.resources : "(none)") << "\", GDK_SCALE "
+            << (c.gdk_scale ? c.gdk_scale : "(none)");
+    }
+}
+
+}  // namespace
