@@ -99,6 +99,12 @@ void fit_to_frame(SDL_Window* window, const SDL_Rect& usable) {
     }
     // SDL reads the same extents from its own events, and places the client area by them.
     SDL_PumpEvents();
+    // A window nearly as large as the work area is maximized at once by some window managers
+    // (xfwm4, mutter), which then refuse another size: SDL would take the size asked for as the
+    // window's, and draw the scene off its centre in part of it.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        return;
+    }
     place_window(window, usable, frame.value_or(FrameExtents{}));
 }
 
@@ -179,10 +185,21 @@ void acquire_surface() {
     }
 }
 
+// Back from full screen, the window takes the size it had before. SDL 2.26 rewrites the whole
+// window state when it leaves full screen and drops a maximization in one direction only, which
+// kwin gives a window as tall as the screen: kwin then restores a size of its own choosing.
 void toggle_full_screen() {
+    static SDL_Point windowed{};
     const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SDL_GetWindowSize(state.window, &windowed.x, &windowed.y);
+    }
     if (SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         report_failure("SDL_SetWindowFullscreen");
+        return;
+    }
+    if (full) {
+        SDL_SetWindowSize(state.window, windowed.x, windowed.y);
     }
 }
 

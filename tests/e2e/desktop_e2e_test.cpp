@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -23,6 +24,9 @@ const Screen DESKTOPS[] = {
 std::string name(const Screen& screen) {
     std::ostringstream out;
     out << screen.width << " x " << screen.height << " x " << screen.depth;
+    if (screen.window_manager) {
+        out << " under " << name_of(screen.manager);
+    }
     if (screen.panel > 0) {
         out << " with a " << screen.panel << " px panel";
     }
@@ -108,38 +112,53 @@ Image bodies_at(Program& program, int width, int height) {
     return image;
 }
 
+// kwin_x11 draws no frame in a test machine: its decoration plugin needs Plasma's QML modules.
+bool draws_frames(WindowManager manager) { return manager != WindowManager::kwin; }
+
+// The menu's window, frame and all, inside the work area, with its five lines centred on their
+// points at the window's scale; Escape ends it. Gives the scale and the tallest line's height.
+std::pair<double, int> expect_menu_whole_and_centred(const Screen& screen) {
+    XServer server(screen);
+    Program program(server);
+    EXPECT_TRUE(program.wait_for_window()) << name(screen) << program.error_output();
+    Image image;
+    const bool drawn = eventually([&] { return find_bands(image = program.capture()).size() == 5; }, 5s);
+    EXPECT_TRUE(drawn) << name(screen) << ": five lines on screen";
+    if (!drawn) {
+        return {0, 0};
+    }
+    const Rect work = server.work_area();
+    const Rect client = program.client_area();
+    const Rect frame = program.frame();
+    if (draws_frames(screen.manager)) {
+        EXPECT_GT(frame.height, client.height) << name(screen) << ": framed by the window manager";
+    } else {
+        std::printf("%s: no frame to check, the window manager draws none here\n", name(screen).c_str());
+    }
+    EXPECT_TRUE(work.contains(frame)) << name(screen) << ": frame " << frame.x << ", " << frame.y << ", " << frame.width
+                                      << " x " << frame.height;
+    EXPECT_TRUE(work.contains(client)) << name(screen);
+    EXPECT_EQ(image.width, client.width) << name(screen);
+
+    const Scene scene = scene_in(image.width, image.height);
+    const std::vector<Band> bands = find_bands(image);
+    int tallest = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, scene.area.x + 960 * scene.scale, 2)
+            << name(screen) << ", line " << i + 1;
+        EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, scene.area.y + LINE_ROWS[i] * scene.scale, 6)
+            << name(screen) << ", line " << i + 1;
+        tallest = std::max(tallest, bands[i].bottom - bands[i].top + 1);
+    }
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+    return {scene.scale, tallest};
+}
+
 TEST(Desktop, TheMenuWindowIsWholeInTheWorkAreaWithItsLinesAtItsScale) {
     std::vector<std::pair<double, int>> heights;
     for (const Screen& screen : DESKTOPS) {
-        XServer server(screen);
-        Program program(server);
-        ASSERT_TRUE(program.wait_for_window()) << name(screen) << program.error_output();
-        Image image;
-        const bool drawn = eventually([&] { return find_bands(image = program.capture()).size() == 5; }, 5s);
-        ASSERT_TRUE(drawn) << name(screen) << ": five lines on screen";
-
-        const Rect work = server.work_area();
-        const Rect client = program.client_area();
-        const Rect frame = program.frame();
-        EXPECT_GT(frame.height, client.height) << name(screen) << ": framed by the window manager";
-        EXPECT_TRUE(work.contains(frame))
-            << name(screen) << ": frame " << frame.x << ", " << frame.y << ", " << frame.width << " x " << frame.height;
-        EXPECT_TRUE(work.contains(client)) << name(screen);
-        ASSERT_EQ(image.width, client.width) << name(screen);
-
-        const Scene scene = scene_in(image.width, image.height);
-        const std::vector<Band> bands = find_bands(image);
-        int tallest = 0;
-        for (std::size_t i = 0; i < bands.size(); ++i) {
-            EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, scene.area.x + 960 * scene.scale, 2)
-                << name(screen) << ", line " << i + 1;
-            EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, scene.area.y + LINE_ROWS[i] * scene.scale, 6)
-                << name(screen) << ", line " << i + 1;
-            tallest = std::max(tallest, bands[i].bottom - bands[i].top + 1);
-        }
-        heights.emplace_back(scene.scale, tallest);
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+        heights.push_back(expect_menu_whole_and_centred(screen));
     }
     std::ranges::sort(heights);
     for (std::size_t i = 1; i < heights.size(); ++i) {
@@ -184,33 +203,43 @@ TEST(Desktop, OnALaptopScreenBothAnimationsFillTheLetterboxedScene) {
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
+// In the celestial bodies, F11 gives the whole screen and F11 again the window as it was, the
+// bodies drifting on and filling the scene throughout; Escape ends it.
+void expect_full_screen_and_back(const Screen& screen) {
+    XServer server(screen);
+    Program program(server);
+    ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
+    const Rect windowed = program.client_area();
+    const Image before = bodies_at(program, windowed.width, windowed.height);
+
+    program.press("F11");
+    const bool full = eventually(
+        [&] { return program.client_area().width == screen.width && program.client_area().height == screen.height; },
+        5s);
+    ASSERT_TRUE(full) << name(screen);
+    const Image whole = bodies_at(program, screen.width, screen.height);
+    expect_bodies_fill(whole, scene_in(screen.width, screen.height), name(screen) + ", full screen");
+
+    program.press("F11");
+    const bool back = eventually(
+        [&] {
+            const Rect client = program.client_area();
+            return client.width == windowed.width && client.height == windowed.height;
+        },
+        5s);
+    const Rect after = program.client_area();
+    ASSERT_TRUE(back) << name(screen) << ": " << after.width << " x " << after.height << ", windowed " << windowed.width
+                      << " x " << windowed.height;
+    const Image again = bodies_at(program, windowed.width, windowed.height);
+    EXPECT_NE(again, before) << name(screen) << ": the bodies drifted on";
+    EXPECT_EQ(program.caption(), BODIES) << name(screen);
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+}
+
 TEST(Desktop, F11GivesTheWholeScreenAndBackWhileTheBodiesDriftOn) {
     for (const Screen& screen : DESKTOPS) {
-        XServer server(screen);
-        Program program(server);
-        ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
-        const Rect windowed = program.client_area();
-        const Image before = bodies_at(program, windowed.width, windowed.height);
-
-        program.press("F11");
-        const bool full = eventually(
-            [&] {
-                return program.client_area().width == screen.width && program.client_area().height == screen.height;
-            },
-            5s);
-        ASSERT_TRUE(full) << name(screen);
-        const Image whole = bodies_at(program, screen.width, screen.height);
-        expect_bodies_fill(whole, scene_in(screen.width, screen.height), name(screen) + ", full screen");
-
-        program.press("F11");
-        const bool back = eventually([&] { return program.client_area().width == windowed.width; }, 5s);
-        ASSERT_TRUE(back) << name(screen);
-        EXPECT_EQ(program.client_area().height, windowed.height) << name(screen);
-        const Image again = bodies_at(program, windowed.width, windowed.height);
-        EXPECT_NE(again, before) << name(screen) << ": the bodies drifted on";
-        EXPECT_EQ(program.caption(), BODIES) << name(screen);
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+        expect_full_screen_and_back(screen);
     }
 }
 
@@ -228,25 +257,57 @@ TEST(Desktop, F11OnTheMenuChoosesNothingAndEscapeStillEndsInFullScreen) {
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
+// Resized from outside, taller than the scene and then wider, the celestial bodies fill the
+// letterboxed scene at each size; Escape ends it.
+void expect_resize_keeps_the_scene_filled(const Screen& screen) {
+    XServer server(screen);
+    Program program(server);
+    ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
+    const Rect start = program.client_area();
+    // Taller than the scene, then wider: bars above and below, then left and right.
+    for (const auto& [width, height] :
+         {std::pair{start.width * 6 / 10, start.height * 9 / 10}, std::pair{start.width, start.height * 7 / 10}}) {
+        program.resize(width, height);
+        const Image image = bodies_at(program, width, height);
+        ASSERT_EQ(image.width, width) << name(screen);
+        expect_bodies_fill(image, scene_in(width, height),
+                           name(screen) + " at " + std::to_string(width) + " x " + std::to_string(height));
+    }
+    program.press("Escape");
+    EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+}
+
 TEST(Desktop, AResizeByTheWindowManagerKeepsTheSceneFilledAndLetterboxed) {
     for (const Screen& screen : DESKTOPS) {
-        XServer server(screen);
-        Program program(server);
-        ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
-        const Rect start = program.client_area();
-        // Taller than the scene, then wider: bars above and below, then left and right.
-        for (const auto& [width, height] :
-             {std::pair{start.width * 6 / 10, start.height * 9 / 10}, std::pair{start.width, start.height * 7 / 10}}) {
-            program.resize(width, height);
-            const Image image = bodies_at(program, width, height);
-            ASSERT_EQ(image.width, width) << name(screen);
-            expect_bodies_fill(image, scene_in(width, height),
-                               name(screen) + " at " + std::to_string(width) + " x " + std::to_string(height));
-        }
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+        expect_resize_keeps_the_scene_filled(screen);
     }
 }
+
+// The same under the window managers of Xfce, GNOME and KDE Plasma, each in servers of its own,
+// so that ctest runs them side by side: a screen of the scene's size and a laptop's.
+class EveryDesktop : public testing::TestWithParam<WindowManager> {
+protected:
+    Screen screen(int width, int height) const { return {width, height, 24, true, 0, GetParam()}; }
+};
+
+TEST_P(EveryDesktop, TheMenuWindowIsWholeInTheWorkAreaWithItsLinesCentred) {
+    expect_menu_whole_and_centred(screen(1920, 1080));
+    expect_menu_whole_and_centred(screen(1366, 768));
+}
+
+TEST_P(EveryDesktop, F11GivesTheWholeScreenAndBackWhileTheBodiesDriftOn) {
+    expect_full_screen_and_back(screen(1366, 768));
+}
+
+TEST_P(EveryDesktop, AResizeByTheWindowManagerKeepsTheSceneFilledAndLetterboxed) {
+    expect_resize_keeps_the_scene_filled(screen(1366, 768));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, EveryDesktop,
+                         testing::Values(WindowManager::xfwm4, WindowManager::mutter, WindowManager::kwin),
+                         [](const testing::TestParamInfo<WindowManager>& info) {
+                             return std::string(info.param == WindowManager::kwin ? "kwin" : name_of(info.param));
+                         });
 
 // The tallest of the menu's five lines, once they are on screen; 0 if they never are.
 int tallest_line(Program& program) {

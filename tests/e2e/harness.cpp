@@ -268,48 +268,72 @@ XServer::XServer(const Screen& screen) : screen_(screen) {
     }
 }
 
-// openbox, with a configuration of the test's own that keeps the panel's margin free.
+const char* name_of(WindowManager manager) {
+    switch (manager) {
+        case WindowManager::openbox: return "openbox";
+        case WindowManager::xfwm4: return "xfwm4";
+        case WindowManager::mutter: return "mutter";
+        case WindowManager::kwin: return "kwin_x11";
+    }
+    return "";
+}
+
+// With a home folder of the test's own; openbox with a configuration that keeps the panel's margin
+// free, the others, which keep their settings in services of their desktop, on a session bus.
+pid_t XServer::spawn_window_manager(WindowManager manager) {
+    std::vector<std::string> environment = program_environment(name_);
+    environment.push_back("HOME=" + config_folder_.string());
+    switch (manager) {
+        case WindowManager::openbox: {
+            const std::filesystem::path config = config_folder_ / "rc.xml";
+            std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                                     "  <margins><top>0</top><bottom>"
+                                  << screen_.panel
+                                  << "</bottom><left>0</left><right>0</right></margins>\n"
+                                     "</openbox_config>\n";
+            return spawn({"openbox", "--config-file", config.string()}, std::move(environment));
+        }
+        case WindowManager::xfwm4: return spawn({"dbus-run-session", "xfwm4", "--replace"}, std::move(environment));
+        case WindowManager::mutter:
+            return spawn({"dbus-run-session", "mutter", "--x11", "--replace"}, std::move(environment));
+        case WindowManager::kwin: return spawn({"dbus-run-session", "kwin_x11", "--replace"}, std::move(environment));
+    }
+    return -1;
+}
+
 void XServer::start_window_manager() {
-    char folder_template[] = "/tmp/animacoes-e2e-openbox-XXXXXX";
+    char folder_template[] = "/tmp/animacoes-e2e-desktop-XXXXXX";
     if (!mkdtemp(folder_template)) {
         throw std::runtime_error("mkdtemp failed");
     }
     config_folder_ = folder_template;
-    const std::filesystem::path config = config_folder_ / "rc.xml";
-    std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
-                             "  <margins><top>0</top><bottom>"
-                          << screen_.panel
-                          << "</bottom><left>0</left><right>0</right></margins>\n"
-                             "</openbox_config>\n";
-    std::vector<std::string> environment = program_environment(name_);
-    environment.push_back("HOME=" + config_folder_.string());
-    window_manager_pid_ = spawn({"openbox", "--config-file", config.string()}, std::move(environment));
-    // Ready once it has said so on the root window, and set the work area its margin leaves.
+    window_manager_pid_ = spawn_window_manager(screen_.manager);
+    // Ready once it has said so on the root window, and (openbox) set the work area its margin leaves.
     const bool ready = eventually(
-        [&] { return window_manager_check(display_) != 0 && work_area().height == screen_.height - screen_.panel; },
-        10s);
+        [&] {
+            return window_manager_check(display_) != 0 &&
+                   (screen_.manager != WindowManager::openbox || work_area().height == screen_.height - screen_.panel);
+        },
+        20s);
     if (!ready) {
-        throw std::runtime_error("openbox did not start (is the openbox package installed?)");
+        throw std::runtime_error(std::string(name_of(screen_.manager)) + " did not start (is its package installed?)");
     }
 }
 
-void XServer::replace_window_manager() {
+void XServer::replace_window_manager(WindowManager replacement) {
     const long before = window_manager_check(display_);
-    std::vector<std::string> environment = program_environment(name_);
-    environment.push_back("HOME=" + config_folder_.string());
-    // xfwm4 keeps its settings in xfconfd, which it reaches on a session bus.
-    const pid_t replacement = spawn({"dbus-run-session", "xfwm4", "--replace"}, std::move(environment));
+    const pid_t started = spawn_window_manager(replacement);
     const bool ready = eventually(
         [&] {
             const long check = window_manager_check(display_);
             return check != 0 && check != before;
         },
-        10s);
+        20s);
     stop_child(window_manager_pid_);
-    window_manager_pid_ = replacement;
+    window_manager_pid_ = started;
     if (!ready) {
-        throw std::runtime_error("xfwm4 did not take over (is the xfwm4 package installed?)");
+        throw std::runtime_error(std::string(name_of(replacement)) + " did not take over (is its package installed?)");
     }
 }
 
@@ -488,9 +512,30 @@ void Program::cover(const Rect& area) {
     XSync(display, False);
 }
 
+// A client message to the root window about ours, as pagers and window-manager tools send them.
+void send_to_root(Display* display, Window window, const char* type, std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    std::ranges::copy(data, event.xclient.data.l);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
 void Program::resize(int width, int height) {
     Display* display = server_->connection();
-    XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (window_manager_check(display) == 0) {
+        XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    } else {
+        // Out of a maximization first, as dragging a border does; then the size, from a pager
+        // (source 2), which window managers grant.
+        constexpr long REMOVE = 0, SIZE_FROM_PAGER = (1L << 10) | (1L << 11) | (2L << 12);
+        send_to_root(display, window_, "_NET_WM_STATE",
+                     {REMOVE, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+        send_to_root(display, window_, "_NET_MOVERESIZE_WINDOW", {SIZE_FROM_PAGER, 0, 0, width, height});
+    }
     XSync(display, False);
 }
 

@@ -75,14 +75,20 @@ std::vector<Blob> find_blobs(const Image& image);
 using bands::Band;
 std::vector<Band> find_bands(const Image& image);
 
-// The screen of a private Xvfb, and whether a window manager (openbox) runs on it, with a
-// bottom margin that it keeps free as a panel would.
+// The window managers of Debian's desktops: LXDE's, Xfce's, GNOME's and KDE Plasma's on X11.
+enum class WindowManager { openbox, xfwm4, mutter, kwin };
+
+const char* name_of(WindowManager manager);
+
+// The screen of a private Xvfb, and whether a window manager runs on it; openbox keeps a bottom
+// margin free as a panel would.
 struct Screen {
     int width = scene::WIDTH;
     int height = scene::HEIGHT;
     int depth = 24;
     bool window_manager = false;
     int panel = 0;
+    WindowManager manager = WindowManager::openbox;
 };
 
 struct Rect {
@@ -110,8 +116,8 @@ public:
     // The root window's _NET_WORKAREA, or the whole screen when no window manager sets it.
     Rect work_area() const;
 
-    // Another window manager (xfwm4) takes over from the running one, as with --replace.
-    void replace_window_manager();
+    // Another window manager takes over from the running one, as with --replace.
+    void replace_window_manager(WindowManager replacement = WindowManager::xfwm4);
 
     // The window manager dies at once (SIGKILL), leaving the windows to the bare server.
     void kill_window_manager();
@@ -125,6 +131,7 @@ public:
 
 private:
     void start_window_manager();
+    pid_t spawn_window_manager(WindowManager manager);
 
     Screen screen_;
     pid_t pid_ = -1;
@@ -174,7 +181,8 @@ public:
     // then takes it away again, as another program's window passing over ours does.
     void cover(const Rect& area);
 
-    // Resizes the window from outside, as a tiling window manager does.
+    // Resizes the window from outside: as a tiling window manager does on a bare server, as a
+    // user's drag of its border does under a window manager.
     void resize(int width, int height);
 
     Image capture() const;
