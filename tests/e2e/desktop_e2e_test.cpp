@@ -406,6 +406,30 @@ TEST(Desktop, FullScreenOnA4KScreenShowsTheMenuTextAtTwiceItsSize) {
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
+// Through Xwayland, as SDL 2.26 goes by default in GNOME's Wayland session.
+TEST(GnomeOnWayland, TheMenuIsDrawnCentredAndEachDigitStartsItsAnimationUntilEscape) {
+    for (const auto& [key, caption] : {std::pair{"1", BODIES}, std::pair{"2", "Fogos de Artifício"}}) {
+        XServer server(GnomeOnWayland{}, {1920, 1080, 24, true, 0});
+        Program program(server);
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        std::vector<Band> bands;
+        ASSERT_TRUE(eventually([&] { return (bands = find_bands(program.capture())).size() == 5; }, 5s));
+        const Rect client = program.client_area();
+        const Scene scene = scene_in(client.width, client.height);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, scene.area.x + 960 * scene.scale, 2)
+                << "line " << i + 1;
+            EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, scene.area.y + LINE_ROWS[i] * scene.scale, 6)
+                << "line " << i + 1;
+        }
+        program.press(key);
+        EXPECT_TRUE(program.wait_for_caption(caption)) << program.caption();
+        EXPECT_TRUE(eventually([&] { return find_blobs(program.capture()).size() > 3; }, 5s)) << caption;
+        program.press("Escape");
+        EXPECT_EQ(program.wait_for_exit(), 0) << caption << program.error_output();
+    }
+}
+
 TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     XServer server({1920, 1080, 30, false, 0});
     Program program(server);

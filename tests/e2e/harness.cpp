@@ -268,6 +268,74 @@ XServer::XServer(const Screen& screen) : screen_(screen) {
     }
 }
 
+// A folder of the test's own under /tmp, removed with the server.
+std::filesystem::path own_folder(const char* kind) {
+    std::string folder = std::string("/tmp/animacoes-e2e-") + kind + "-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    return folder;
+}
+
+XServer::XServer(GnomeOnWayland, const Screen& screen) : screen_(screen) {
+    screen_.window_manager = true;
+    screen_.manager = WindowManager::mutter;
+    config_folder_ = own_folder("gnome");
+    const std::filesystem::path runtime = config_folder_ / "run";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const std::filesystem::path log = config_folder_ / "mutter.log";
+    const int log_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> environment = inherited_environment();
+    std::erase_if(environment, [](const std::string& entry) {
+        return entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=");
+    });
+    environment.push_back("HOME=" + config_folder_.string());
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    pid_ = spawn(
+        {"dbus-run-session", "mutter", "--headless", "--wayland", "--virtual-monitor",
+         std::to_string(screen.width) + "x" + std::to_string(screen.height), "--wayland-display", "animacoes-e2e"},
+        std::move(environment), log_fd);
+    close(log_fd);
+    // mutter names the display of its Xwayland in its log, and writes the authority file that
+    // Xwayland wants from its clients.
+    std::filesystem::path authority;
+    const bool started = eventually(
+        [&] {
+            std::ifstream in(log);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            const std::size_t at = text.find("Using public X11 display ");
+            for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+                if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth.")) {
+                    authority = entry.path();
+                }
+            }
+            if (at == std::string::npos || authority.empty()) {
+                return false;
+            }
+            const std::size_t start = at + std::strlen("Using public X11 display ");
+            name_ = text.substr(start, text.find(',', start) - start);
+            return true;
+        },
+        20s);
+    if (!started) {
+        stop_child(pid_);
+        throw std::runtime_error("mutter's Wayland session did not start (are mutter and xwayland installed?)");
+    }
+    environment_.push_back("XAUTHORITY=" + authority.string());
+    setenv("XAUTHORITY", authority.c_str(), 1);
+    display_ = XOpenDisplay(name_.c_str());
+    unsetenv("XAUTHORITY");
+    if (!display_) {
+        stop_child(pid_);
+        throw std::runtime_error("cannot connect to mutter's Xwayland on " + name_);
+    }
+    XSetErrorHandler(ignore_x_error);
+    if (!eventually([&] { return window_manager_check(display_) != 0; }, 10s)) {
+        throw std::runtime_error("mutter does not manage its Xwayland's windows");
+    }
+}
+
 const char* name_of(WindowManager manager) {
     switch (manager) {
         case WindowManager::openbox: return "openbox";
@@ -303,11 +371,7 @@ pid_t XServer::spawn_window_manager(WindowManager manager) {
 }
 
 void XServer::start_window_manager() {
-    char folder_template[] = "/tmp/animacoes-e2e-desktop-XXXXXX";
-    if (!mkdtemp(folder_template)) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    config_folder_ = folder_template;
+    config_folder_ = own_folder("desktop");
     window_manager_pid_ = spawn_window_manager(screen_.manager);
     // Ready once it has said so on the root window, and (openbox) set the work area its margin leaves.
     const bool ready = eventually(
@@ -407,6 +471,7 @@ Program::Program(XServer& server, std::filesystem::path executable, const std::v
     error_file_ = error_template;
     // Far from the build tree, so that nothing is found by way of the working directory.
     std::vector<std::string> variables = program_environment(server.display_name());
+    variables.insert(variables.end(), server.environment().begin(), server.environment().end());
     variables.insert(variables.end(), environment.begin(), environment.end());
     pid_ = spawn(command_line(executable), std::move(variables), error_fd, "/");
     close(error_fd);

@@ -99,16 +99,23 @@ struct Rect {
     }
 };
 
+// GNOME's Wayland session: mutter, headless with one virtual monitor, and its Xwayland.
+struct GnomeOnWayland {};
+
 // A private Xvfb on a free display, with its window manager if asked for, stopped when the
 // object goes.
 class XServer {
 public:
     explicit XServer(const Screen& screen = {});
+    // The Xwayland of a private GNOME Wayland session, whose mutter manages the windows.
+    XServer(GnomeOnWayland, const Screen& screen);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     const std::string& display_name() const { return name_; }
+    // What a client of the server needs in its environment besides DISPLAY ("NAME=value").
+    const std::vector<std::string>& environment() const { return environment_; }
     _XDisplay* connection() const { return display_; }
     const Screen& screen() const { return screen_; }
     pid_t pid() const { return pid_; }
@@ -138,6 +145,7 @@ private:
     pid_t window_manager_pid_ = -1;
     std::filesystem::path config_folder_;
     std::string name_;
+    std::vector<std::string> environment_;
     _XDisplay* display_ = nullptr;
 };
 
