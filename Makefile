@@ -7,7 +7,7 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 RUN_PACKAGES := cmake g++ make libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-freefont-ttf
 # libgl1-mesa-dri: a desktop's OpenGL drivers, which SDL's default present path opens (30-bit screens).
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb libxtst-dev libpng-dev \
-	desktop-file-utils openbox xfwm4 mutter kwin-x11 xwayland dbus-daemon libgl1-mesa-dri lintian appstream man-db
+	desktop-file-utils openbox xfwm4 mutter kwin-x11 xwayland sway wtype grim dbus-daemon libgl1-mesa-dri lintian appstream man-db
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb libxtst-dev libpng-dev
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json

@@ -1,0 +1,84 @@
+// The program on native Wayland: SDL's Wayland driver under a headless sway.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+const char* const MENU = "Escolha uma Animação";
+
+// The part of the output inside the window's rectangle as the tree gives it, less its borders.
+Image window_part(const Image& output, const std::string& tree, const std::string& caption) {
+    const std::size_t named = tree.find("\"name\": \"" + caption + "\"");
+    const std::size_t rect = named == std::string::npos ? named : tree.rfind("\"rect\": {", named);
+    Image part;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (rect == std::string::npos ||
+        std::sscanf(tree.c_str() + rect, "\"rect\": { \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d", &x, &y,
+                    &width, &height) != 4) {
+        return part;
+    }
+    constexpr int BORDER = 4;
+    part.width = width - 2 * BORDER;
+    part.height = height - 2 * BORDER;
+    for (int row = y + BORDER; row < y + height - BORDER && row < output.height; ++row) {
+        for (int column = x + BORDER; column < x + width - BORDER && column < output.width; ++column) {
+            part.pixels.push_back(output.at(column, row));
+        }
+    }
+    if (part.pixels.size() != static_cast<std::size_t>(part.width) * part.height) {
+        return {};
+    }
+    return part;
+}
+
+// Whether the tree has the window of that caption in full screen: its "fullscreen_mode" follows
+// its name.
+bool full_screen(const std::string& tree, const std::string& caption) {
+    const std::size_t named = tree.find("\"name\": \"" + caption + "\"");
+    const std::size_t mode = named == std::string::npos ? named : tree.find("\"fullscreen_mode\": ", named);
+    return mode != std::string::npos && tree.compare(mode, 20, "\"fullscreen_mode\": 1") == 0;
+}
+
+bool menu_shown(SwaySession& sway) {
+    return eventually(
+        [&] {
+            const std::string tree = sway.tree();
+            return find_bands(window_part(sway.capture(), tree, MENU)).size() == 5;
+        },
+        10s);
+}
+
+TEST(NativeWayland, TheMenuShowsItsFiveLinesAndEachDigitStartsItsAnimationWhichF11MakesFullScreen) {
+    for (const auto& [key, caption] :
+         {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+        SwaySession sway(1920, 1080);
+        sway.start_program();
+        ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
+        sway.press(key);
+        ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\"")) << caption;
+        EXPECT_TRUE(
+            eventually([&] { return find_blobs(window_part(sway.capture(), sway.tree(), caption)).size() > 3; }, 10s))
+            << caption << ": drawn";
+        EXPECT_FALSE(full_screen(sway.tree(), caption)) << caption;
+        sway.press("F11");
+        EXPECT_TRUE(eventually([&] { return full_screen(sway.tree(), caption); }, 10s)) << caption << ": full screen";
+        sway.press("Escape");
+        EXPECT_EQ(sway.wait_for_exit(), 0) << caption << sway.error_output();
+    }
+}
+
+TEST(NativeWayland, TheCompositorsCloseEndsTheMenuWithStatusZero) {
+    SwaySession sway(1920, 1080);
+    sway.start_program();
+    ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
+    sway.run({"swaymsg", "kill"});
+    EXPECT_EQ(sway.wait_for_exit(), 0) << sway.error_output();
+}
+
+}  // namespace
