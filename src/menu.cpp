@@ -77,25 +77,21 @@ void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
 }  // namespace
 
 void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int x, int y) {
-    draw_text_onto(*screen, text, text_font, color, x, y);
-}
-
-void draw_text_onto(platform::Canvas& target, const char* text, TTF_Font* text_font, platform::Color color, int x,
-                    int y) {
     SDL_Surface* text_surface = TTF_RenderUTF8_Blended(text_font, text, SDL_Color{color.r, color.g, color.b, 255});
     if (!text_surface) {
         platform::report_failure("TTF_RenderUTF8_Blended");
         return;
     }
-    platform::draw_centred(target, text_surface, x, y);
+    platform::draw_centred(*screen, text_surface, x, y);
     SDL_FreeSurface(text_surface);
 }
 
 void draw_menu(platform::Canvas& target, TTF_Font* text_font) {
+    screen = &target;
     fit_font(text_font, target);
     platform::clear(target, BLACK);
     for (const MenuLine& line : MENU_LINES) {
-        draw_text_onto(target, line.text, text_font, WHITE, line.x, line.y);
+        draw_text(line.text, text_font, WHITE, line.x, line.y);
     }
 }
 

@@ -41,11 +41,9 @@ constexpr std::array<MenuLine, 5> MENU_LINES{{
 // puts the extra pixel right of or below the centre.
 void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, int y);
 
-// The same onto a canvas of the caller's.
-void draw_text_onto(platform::Canvas& target, const char* text, TTF_Font* font, platform::Color color, int x, int y);
-
-// Sets the font to the canvas's scale (the scaled size, or smaller where lines 4 and 5 would
-// touch), clears the canvas to black and draws the five lines.
+// Makes `target` the menu's `screen` (the window's canvas, or a test's), sets the font to its
+// scale (the scaled size, or smaller where lines 4 and 5 would touch), clears it to black and
+// draws the five lines with draw_text.
 void draw_menu(platform::Canvas& target, TTF_Font* font);
 
 enum class Choice { none, celestial_bodies, fireworks, quit };

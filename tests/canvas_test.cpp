@@ -62,7 +62,7 @@ TEST(FitWindow, GivesTheSceneSizeWhereItFitsWithItsFrameOtherwiseTheLargestOfIts
     struct Case {
         const char* what;
         SDL_Rect usable;
-        platform::FrameExtents frame;
+        platform::DecorationExtents decoration;
         SDL_Rect window;
     };
     const Case cases[] = {
@@ -75,7 +75,7 @@ TEST(FitWindow, GivesTheSceneSizeWhereItFitsWithItsFrameOtherwiseTheLargestOfIts
         {"a second display to the right", {1920, 30, 1366, 738}, {}, {1947, 30, 1312, 738}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::fit_window(c.usable, c.frame, scene::WIDTH, scene::HEIGHT), c.window) << c.what;
+        EXPECT_EQ(platform::fit_window(c.usable, c.decoration, scene::WIDTH, scene::HEIGHT), c.window) << c.what;
     }
 }
 

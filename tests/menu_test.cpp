@@ -62,11 +62,13 @@ TEST_F(MenuTest, ActsOnTheFirstDecidingEventOfAPassByKeyCodeAlone) {
 TEST_F(MenuTest, DrawTextCentresTheTextImageOnThePoint) {
     const SurfacePtr surface = make_surface(400, 200);
     platform::Canvas canvas(surface.get());
+    // The canvas becomes the menu's screen, at the font's size for scale 1.
+    menu::draw_menu(canvas, font);
     for (const char* text : {"by Quirabel", "2 - Fogos de Artifício", "Escolha uma animação:"}) {
         int width = 0, height = 0;
         ASSERT_EQ(TTF_SizeUTF8(font, text, &width, &height), 0);
         SDL_FillRect(surface.get(), nullptr, 0);
-        menu::draw_text_onto(canvas, text, font, menu::WHITE, 201, 100);
+        menu::draw_text(text, font, menu::WHITE, 201, 100);
         const SDL_Rect image{201 - width / 2, 100 - height / 2, width, height};
         const SDL_Rect ink = ink_bounds(surface.get(), {0, 0, 400, 200});
         EXPECT_GE(ink.x, image.x) << text;

@@ -127,7 +127,7 @@ void clear(Canvas& canvas, Color color) { canvas.clear(color); }
 
 void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
     const SDL_Point centre = canvas.to_surface(x, y);
-    const int scaled = canvas.to_surface(radius);
+    const int scaled = canvas.to_surface_length(radius);
     fill_disc(canvas.surface(), centre.x, centre.y, scaled, color);
     canvas.note_disc({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1},
                      SDL_MapRGB(canvas.surface()->format, color.r, color.g, color.b));
@@ -135,7 +135,7 @@ void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
 
 void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
     const SDL_Point centre = canvas.to_surface(x, y);
-    prefetch_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface(radius));
+    prefetch_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface_length(radius));
 }
 
 void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y) {

@@ -39,7 +39,7 @@ public:
     }
 
     // A length in the surface's pixels; a positive length never maps below 1.
-    int to_surface(int length) const {
+    int to_surface_length(int length) const {
         if (scale_ == 1 || length <= 0) {
             return length;
         }

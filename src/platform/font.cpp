@@ -11,8 +11,13 @@
 namespace platform {
 namespace {
 
-// Closed by close_font alone, never by a destructor that exit() runs.
+// Closed by the shut-down alone, never by a destructor that exit() runs.
 TTF_Font* opened_font = nullptr;
+
+void close_font() {
+    TTF_CloseFont(opened_font);
+    opened_font = nullptr;
+}
 
 // A font cut short may still open, and then renders its lost glyphs as nothing: every
 // sample must render, and with ink.
@@ -59,6 +64,7 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
         const std::string problem = font_problem(path, points, samples, opened);
         if (opened) {
             opened_font = opened;
+            close_at_shut_down(close_font);
             return opened;
         }
         tried += (tried.empty() ? "" : "; ") + path.string() + " (" + problem + ")";
@@ -84,10 +90,5 @@ InkRows ink_rows(const SDL_Surface* image) {
 }
 
 int scaled_points(int points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
-
-void close_font() {
-    TTF_CloseFont(opened_font);
-    opened_font = nullptr;
-}
 
 }  // namespace platform

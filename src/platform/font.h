@@ -29,6 +29,4 @@ InkRows ink_rows(const SDL_Surface* image);
 // The size in points of text drawn in a scene at `scale`; never below 1.
 int scaled_points(int points, double scale);
 
-void close_font();
-
 }  // namespace platform

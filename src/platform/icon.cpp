@@ -3,6 +3,7 @@
 #include "platform/icon.h"
 
 #include "platform/disc.h"
+#include "platform/process.h"
 
 #include <array>
 
@@ -29,9 +30,12 @@ constexpr std::array<IconDisc, 7> ICON_DISCS{{
 SDL_Surface* draw_icon() {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, ICON_SIZE, ICON_SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) {
+        report_failure("SDL_CreateRGBSurfaceWithFormat");
         return nullptr;
     }
-    SDL_FillRect(icon, nullptr, SDL_MapRGB(icon->format, 0, 0, 0));
+    if (SDL_FillRect(icon, nullptr, SDL_MapRGB(icon->format, 0, 0, 0)) != 0) {
+        report_failure("SDL_FillRect");
+    }
     for (const IconDisc& disc : ICON_DISCS) {
         fill_disc(icon, disc.x, disc.y, disc.radius, disc.color);
     }

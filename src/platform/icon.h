@@ -7,8 +7,8 @@ namespace platform {
 
 constexpr int ICON_SIZE = 64;
 
-// Draws the icon into a new ICON_SIZE × ICON_SIZE surface, owned by the caller; null when SDL
-// cannot make the surface.
+// Draws the icon into a new ICON_SIZE × ICON_SIZE surface, owned by the caller; null, and the
+// failure reported, when SDL cannot make the surface.
 SDL_Surface* draw_icon();
 
 }  // namespace platform

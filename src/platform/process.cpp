@@ -1,11 +1,7 @@
 // Ending the process, and the failures reported on the way.
 #include "platform/process.h"
 
-#include "platform/font.h"
-#include "platform/window.h"
-
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,18 +13,25 @@
 namespace platform {
 namespace {
 
-// The font and the window go before SDL_ttf and SDL, so nothing is left for exit().
+// Closed from the last opened to the first, so nothing is left for exit().
+std::vector<void (*)()>& closers() {
+    static std::vector<void (*)()> registered;
+    return registered;
+}
+
 [[noreturn]] void end_process(int status) {
-    close_font();
-    close_window();
-    while (TTF_WasInit() > 0) {
-        TTF_Quit();
+    std::vector<void (*)()>& registered = closers();
+    while (!registered.empty()) {
+        void (*close)() = registered.back();
+        registered.pop_back();
+        close();
     }
-    SDL_Quit();
     std::exit(status);
 }
 
 }  // namespace
+
+void close_at_shut_down(void (*close)()) { closers().push_back(close); }
 
 void shut_down_and_exit() { end_process(EXIT_SUCCESS); }
 

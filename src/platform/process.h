@@ -1,9 +1,23 @@
 // Ending the process, and the failures reported on the way.
+//
+// One rule for failures, everywhere below the units:
+// - a failure that leaves nothing to go on with (SDL, the window, the font) ends the process:
+//   fail() by the failed function's name and SDL's error, fail_with() in words of its own;
+// - a failure that costs one frame, one line of text or the icon is reported with
+//   report_failure(), once for each function by the name of the call that failed, and the
+//   program goes on;
+// - a failure after which no shut-down can run (a lost display) ends at once: end_at_once().
+// What a failure is, is told by what SDL reports about its objects, never by the words of an
+// error message, which another SDL release may put otherwise.
 #pragma once
 
 namespace platform {
 
-// Closes the font and the window, shuts SDL_ttf and SDL down, ends with status 0.
+// What start-up opened registers how to close it, in the order of opening; the ending closes
+// everything in the reverse order, so that the font goes before SDL_ttf, the window before SDL.
+void close_at_shut_down(void (*close)());
+
+// Closes what start-up opened, ends with status 0.
 [[noreturn]] void shut_down_and_exit();
 
 // Reports a failed call, by its function's name and SDL's error, on stderr; once for each

@@ -22,12 +22,9 @@ namespace {
 
 constexpr Uint32 SDL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
-// A window manager frames a new window within a few milliseconds of its showing (openbox: 6 ms);
-// one that has not within this time is taken to draw no frame.
-constexpr Uint64 FRAME_WAIT_MS = 500;
-
-// What SDL 2.26 says when presenting a surface that a resize made invalid.
-constexpr std::string_view INVALID_SURFACE_ERROR = "Window surface is invalid";
+// A window manager decorates a new window within a few milliseconds of its showing (openbox: 6 ms);
+// one that has not within this time is taken to draw no decoration.
+constexpr Uint64 DECORATION_WAIT_MS = 500;
 
 // The window is destroyed by close_window alone, never by a destructor that exit() runs: nothing
 // at exit may ask a dead X server for anything. The canvas holds no SDL resource.
@@ -82,18 +79,18 @@ SDL_Rect usable_bounds() {
     return usable;
 }
 
-void place_window(SDL_Window* window, const SDL_Rect& usable, const FrameExtents& frame) {
-    const SDL_Rect place = fit_window(usable, frame, state.wanted_width, state.wanted_height);
+void place_window(SDL_Window* window, const SDL_Rect& usable, const DecorationExtents& decoration) {
+    const SDL_Rect place = fit_window(usable, decoration, state.wanted_width, state.wanted_height);
     SDL_SetWindowSize(window, place.w, place.h);
     SDL_SetWindowPosition(window, place.x, place.y);
 }
 
-// A window manager frames the window only once it is shown, and SDL learns the frame from it
-// only then: the window is fitted again once the frame is known.
-void fit_to_frame(SDL_Window* window, const SDL_Rect& usable) {
-    const Uint64 deadline = SDL_GetTicks64() + FRAME_WAIT_MS;
-    std::optional<FrameExtents> frame;
-    while (!(frame = frame_extents(window)) && SDL_GetTicks64() < deadline) {
+// A window manager decorates the window only once it is shown, and SDL learns the decoration from it
+// only then: the window is fitted again once the decoration is known.
+void fit_to_decoration(SDL_Window* window, const SDL_Rect& usable) {
+    const Uint64 deadline = SDL_GetTicks64() + DECORATION_WAIT_MS;
+    std::optional<DecorationExtents> decoration;
+    while (!(decoration = decoration_extents(window)) && SDL_GetTicks64() < deadline) {
         SDL_PumpEvents();
         SDL_Delay(1);
     }
@@ -105,14 +102,14 @@ void fit_to_frame(SDL_Window* window, const SDL_Rect& usable) {
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) {
         return;
     }
-    place_window(window, usable, frame.value_or(FrameExtents{}));
+    place_window(window, usable, decoration.value_or(DecorationExtents{}));
 }
 
 // Made hidden: it is shown only once it has its caption and icon, so that a window manager never
 // sees it without them, and once it is known to have a surface.
 void create_window(const char* caption) {
     const SDL_Rect usable = usable_bounds();
-    const SDL_Rect place = fit_window(usable, FrameExtents{}, state.scene_width, state.scene_height);
+    const SDL_Rect place = fit_window(usable, DecorationExtents{}, state.scene_width, state.scene_height);
     state.window =
         SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!state.window) {
@@ -125,16 +122,14 @@ void create_window(const char* caption) {
     state.wanted_width = static_cast<int>(std::lround(state.scene_width * scale));
     state.wanted_height = static_cast<int>(std::lround(state.scene_height * scale));
     if (scale != 1) {
-        place_window(window, usable, FrameExtents{});
+        place_window(window, usable, DecorationExtents{});
     }
     // Below an eighth of the scene the text would no longer be legible.
     SDL_SetWindowMinimumSize(window, state.scene_width / 8, state.scene_height / 8);
-    // A window without its icon is still of use: that failure is only reported.
+    // A window without its icon is still of use.
     if (SDL_Surface* icon = draw_icon()) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
-    } else {
-        report_failure("SDL_CreateRGBSurfaceWithFormat");
     }
 }
 
@@ -142,7 +137,7 @@ void show_window() {
     SDL_Window* window = state.window;
     SDL_ShowWindow(window);
     if (window_manager_running(window)) {
-        fit_to_frame(window, usable_bounds());
+        fit_to_decoration(window, usable_bounds());
     }
 }
 
@@ -209,7 +204,8 @@ void toggle_full_screen() {
 // 32 boxes of 13 × 13 pixels 0.12 ms, 256 of them 0.29 ms, 1024 0.75 ms and 2048 1.37 ms; bands
 // covering a quarter of the window 0.24 ms, three quarters 0.56 ms and all of it 0.73 ms. Beyond
 // 1500 boxes, or boxes covering three quarters of the window, the whole frame costs no more.
-// The fireworks' 50 or so boxes go as boxes, the celestial bodies' 2000 as a whole frame.
+// The fireworks' 50 or so boxes go as boxes, and so do the 440 or so that the celestial bodies
+// change a frame.
 constexpr std::size_t MOST_BOXES = 1500;
 constexpr long MOST_BOXES_AREA_QUARTERS = 3;
 
@@ -238,11 +234,29 @@ int present_changes(Canvas& screen) {
     return SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size()));
 }
 
+void close_window() {
+    state.canvas.reset();
+    destroy_window();
+}
+
+// SDL_ttf counts its starts, one for each unit's display set-up: all of them are undone.
+void quit_ttf() {
+    while (TTF_WasInit() > 0) {
+        TTF_Quit();
+    }
+}
+
 }  // namespace
 
 Canvas* start_display(const char* caption, int scene_width, int scene_height) {
+    if (!state.window) {
+        close_at_shut_down(SDL_Quit);
+    }
     if (SDL_Init(SDL_SUBSYSTEMS) != 0) {
         fail("SDL_Init");
+    }
+    if (!state.window) {
+        close_at_shut_down(quit_ttf);
     }
     if (TTF_Init() != 0) {
         fail("TTF_Init");
@@ -257,6 +271,7 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height) {
     state.scene_height = scene_height;
     const bool shared_memory = prefer_shared_memory_present();
     create_window(caption);
+    close_at_shut_down(close_window);
     // Some screens (30 bits a pixel) have no pixel format that the shared-memory path knows; found
     // out before the window shows, so that no window comes and goes.
     if (shared_memory && !SDL_GetWindowSurface(state.window)) {
@@ -274,13 +289,15 @@ void present(Canvas& screen) {
         return;
     }
     // A resize invalidates the surface, and SDL frees it here for one of the new size: the old
-    // one must not be kept in any case. Any other failure is reported.
-    const std::string error = SDL_GetError();
-    acquire_surface();
-    if (!error.starts_with(INVALID_SURFACE_ERROR)) {
-        SDL_SetError("%s", error.c_str());
+    // one must not be kept in any case. A window whose size no longer matches its surface's was
+    // resized; any other failure is reported.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(state.window, &width, &height);
+    const bool resized = width != screen.surface()->w || height != screen.surface()->h;
+    if (!resized) {
         report_failure("SDL_UpdateWindowSurface");
     }
+    acquire_surface();
 }
 
 void present_at_refresh(Canvas& screen) {
@@ -302,11 +319,6 @@ void watch_window_event(const SDL_Event& event) {
         toggle_full_screen();
         state.canvas->show_whole();
     }
-}
-
-void close_window() {
-    state.canvas.reset();
-    destroy_window();
 }
 
 }  // namespace platform

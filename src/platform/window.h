@@ -25,6 +25,4 @@ void present_at_refresh(Canvas& screen);
 // a new surface and scale, and F11 toggles full screen.
 void watch_window_event(const SDL_Event& event);
 
-void close_window();
-
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Where a window of a scene's shape goes on a desktop: whole inside the usable area, frame and all.
+// Where a window of a scene's shape goes on a desktop: whole inside the usable area, decoration and all.
 #pragma once
 
 #include <SDL.h>
@@ -6,7 +6,7 @@
 namespace platform {
 
 // What the window manager draws around a window's client area, in pixels.
-struct FrameExtents {
+struct DecorationExtents {
     int left = 0;
     int right = 0;
     int top = 0;
@@ -14,8 +14,8 @@ struct FrameExtents {
 };
 
 // The client area of the window: the scene's own size where the usable area holds it with its
-// frame, otherwise the largest size of the scene's shape that it holds; centred in what the
-// frame leaves of the usable area.
-SDL_Rect fit_window(const SDL_Rect& usable, const FrameExtents& frame, int scene_width, int scene_height);
+// decoration, otherwise the largest size of the scene's shape that it holds; centred in what the
+// decoration leaves of the usable area.
+SDL_Rect fit_window(const SDL_Rect& usable, const DecorationExtents& decoration, int scene_width, int scene_height);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// What the window manager tells of itself and of our window's frame (X11 only).
+// What the window manager tells of itself and of our window's decoration (X11 only).
 #include "platform/window_manager.h"
 
 #include "platform/x11_window.h"
@@ -47,7 +47,7 @@ bool window_manager_running(SDL_Window* window) {
     return !check.empty() && check[0] != 0;
 }
 
-std::optional<FrameExtents> frame_extents(SDL_Window* window) {
+std::optional<DecorationExtents> decoration_extents(SDL_Window* window) {
     const auto x11 = x11_window(window);
     if (!x11) {
         return std::nullopt;
@@ -56,8 +56,8 @@ std::optional<FrameExtents> frame_extents(SDL_Window* window) {
     if (extents.empty()) {
         return std::nullopt;
     }
-    return FrameExtents{static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
-                        static_cast<int>(extents[3])};
+    return DecorationExtents{static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
+                             static_cast<int>(extents[3])};
 }
 
 }  // namespace platform
