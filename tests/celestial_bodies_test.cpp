@@ -2,6 +2,8 @@
 #include "celestial_bodies_animation.h"
 #include "test_surface.h"
 
+#include "builders.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,15 +14,6 @@ namespace {
 using celestial_bodies_animation::CelestialBody;
 using celestial_bodies_animation::SCREEN_HEIGHT;
 using celestial_bodies_animation::SCREEN_WIDTH;
-
-CelestialBody body_at(double x, double y, double velocity_x, double velocity_y) {
-    CelestialBody body;
-    body.x = x;
-    body.y = y;
-    body.velocity_x = velocity_x;
-    body.velocity_y = velocity_y;
-    return body;
-}
 
 bool is_whole(double value) { return value == std::floor(value); }
 

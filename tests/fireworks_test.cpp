@@ -2,6 +2,8 @@
 #include "fireworks_animation.h"
 #include "test_surface.h"
 
+#include "builders.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,15 +13,6 @@ namespace {
 using fireworks_animation::Firework;
 using fireworks_animation::SCREEN_HEIGHT;
 using fireworks_animation::SCREEN_WIDTH;
-
-Firework firework_at(int x, int velocity, int radius, platform::Color color) {
-    Firework firework;
-    firework.x = x;
-    firework.velocity = velocity;
-    firework.radius = radius;
-    firework.color = color;
-    return firework;
-}
 
 // Any tick count that is not a multiple of ten: no spawn.
 constexpr std::uint64_t NO_SPAWN = 7;

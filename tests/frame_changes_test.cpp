@@ -5,6 +5,8 @@
 #include "scene.h"
 #include "test_surface.h"
 
+#include "builders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -64,16 +66,6 @@ void expect_same_as_whole_redraw(const Scale& scale, int frames,
     }
 }
 
-CelestialBody body_at(double x, double y, double velocity_x, double velocity_y, int size) {
-    CelestialBody body;
-    body.x = x;
-    body.y = y;
-    body.velocity_x = velocity_x;
-    body.velocity_y = velocity_y;
-    body.size = size;
-    return body;
-}
-
 TEST(FrameChanges, CelestialFramesMatchAWholeRedrawWithBodiesOnEveryEdgeAndCorner) {
     for (const Scale& scale : SCALES) {
         std::vector<CelestialBody> bodies(300);
@@ -120,35 +112,26 @@ TEST(FrameChanges, OverlappingBodiesMatchAWholeRedrawWhenOnlyTheLowerOrOnlyTheUp
     }
 }
 
-Firework firework_at(int x, int y, int velocity, int radius, platform::Color color) {
-    Firework firework;
-    firework.x = x;
-    firework.y = y;
-    firework.velocity = velocity;
-    firework.radius = radius;
-    firework.color = color;
-    return firework;
-}
-
 TEST(FrameChanges, FireworksFramesMatchAWholeRedrawAsTheyRiseOverlapAndLeaveTheTop) {
     // Never a multiple of ten: the frames add no firework of their own.
     constexpr std::uint64_t NO_SPAWN = 7;
     for (const Scale& scale : SCALES) {
         std::vector<Firework> kept_list{
-            firework_at(0, 1080, 5, 6, fireworks_animation::RED),
-            firework_at(1920, 1080, 15, 3, fireworks_animation::ORANGE),
-            firework_at(960, 20, 7, 6, fireworks_animation::YELLOW),
-            firework_at(964, 30, 7, 6, fireworks_animation::RED),
-            firework_at(100, 8, 15, 4, fireworks_animation::ORANGE),
-            firework_at(1920, 3, 5, 6, fireworks_animation::YELLOW),
+            firework_at(0, 5, 6, fireworks_animation::RED, 1080),
+            firework_at(1920, 15, 3, fireworks_animation::ORANGE, 1080),
+            firework_at(960, 7, 6, fireworks_animation::YELLOW, 20),
+            firework_at(964, 7, 6, fireworks_animation::RED, 30),
+            firework_at(100, 15, 4, fireworks_animation::ORANGE, 8),
+            firework_at(1920, 5, 6, fireworks_animation::YELLOW, 3),
         };
         std::vector<Firework> whole_list = kept_list;
         int frame = 0;
         expect_same_as_whole_redraw(scale, 400, [&](platform::Canvas& kept, platform::Canvas& whole) {
             // A new one every few frames, at places along the bottom edge and its ends.
             if (frame++ % 4 == 0) {
-                const Firework born = firework_at((frame * 97) % 1921, 1080, 5 + frame % 11, 3 + frame % 4,
-                                                  frame % 3 ? fireworks_animation::YELLOW : fireworks_animation::RED);
+                const Firework born =
+                    firework_at((frame * 97) % 1921, 5 + frame % 11, 3 + frame % 4,
+                                frame % 3 ? fireworks_animation::YELLOW : fireworks_animation::RED, 1080);
                 kept_list.push_back(born);
                 whole_list.push_back(born);
             }

@@ -1,4 +1,5 @@
 // The two animations in a real window: captions, what is drawn, how it moves, endings.
+#include "expect.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@ using namespace e2e;
 void enter(Program& program, const char* key, std::initializer_list<const char*> modifiers, const char* caption) {
     ASSERT_TRUE(program.choose(key, modifiers, caption)) << program.caption() << program.error_output();
 }
-
-bool is_grey_body(Rgb pixel) { return pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100; }
 
 bool inside(const Blob& blob, const Image& image) {
     return blob.left > 0 && blob.top > 0 && blob.right < image.width - 1 && blob.bottom < image.height - 1;
@@ -44,11 +43,11 @@ TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
     }
     EXPECT_GE(small * 100, single * 98) << small << " of " << single << " discs at most 11 px across";
 
-    struct timespec second {
-        1, 0
-    };
-    nanosleep(&second, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    let_run(1000ms);
     const Image later = program.capture();
+    // A run slowed down for a sanitizer lets the field drift longer.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_NE(later, first) << "the field did not move";
     // Each disc is found again, of its shade and size, within the 42 px that a second of
     // drift allows at most.
@@ -65,7 +64,7 @@ TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
                     std::min(nearest, std::hypot(old.centre_x() - blob.centre_x(), old.centre_y() - blob.centre_y()));
             }
         }
-        if (nearest < 45) {
+        if (nearest < 45 * seconds) {
             moves.push_back(nearest);
         }
     }
@@ -73,10 +72,9 @@ TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
     std::ranges::nth_element(moves, moves.begin() + static_cast<std::ptrdiff_t>(moves.size() / 2));
     const double median = moves[moves.size() / 2];
     EXPECT_GT(median, 3) << "the field moved, but slowly";
-    EXPECT_LT(median, 35) << "the field moved, but slowly";
+    EXPECT_LT(median, 35 * seconds) << "the field moved, but slowly";
 
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(CelestialBodies, StartOnShiftOneAndEndOnTheCloseRequest) {
@@ -114,10 +112,7 @@ TEST(Fireworks, YellowOrangeAndRedDiscsRiseUntilEscape) {
     }
     EXPECT_GE(round_discs * 10, whole * 8) << "discs of radius 3 to 6, a few overlapping";
 
-    struct timespec pause {
-        0, 200'000'000
-    };
-    nanosleep(&pause, nullptr);
+    let_run(200ms);
     const Image later = program.capture();
     int rose = 0;
     for (const Blob& blob : find_blobs(later)) {
@@ -131,8 +126,7 @@ TEST(Fireworks, YellowOrangeAndRedDiscsRiseUntilEscape) {
     }
     EXPECT_GT(rose, 0) << "no firework rose between the two looks";
 
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(Fireworks, EndOnTheCloseRequest) {
@@ -148,17 +142,13 @@ TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
         Program program;
         enter(program, key, {}, caption);
         // Warm-up: the first frames map the framebuffer and fill SDL's and the list's buffers.
-        struct timespec warm_up {
-            2, 0
-        }, run{6, 0};
-        nanosleep(&warm_up, nullptr);
+        let_run(2000ms);
         const long before = program.resident_kib();
-        nanosleep(&run, nullptr);
+        let_run(6000ms);
         const long after = program.resident_kib();
         ASSERT_GT(before, 0);
         EXPECT_LE(after - before, 512) << caption << ": " << before << " KiB, then " << after << " KiB";
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << caption << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program)) << caption;
     }
 }
 
@@ -178,10 +168,7 @@ TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherA
         enter(program, screen.key, {}, screen.caption);
         ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
         program.cover({300, 200, 900, 600});
-        struct timespec frames {
-            0, 100'000'000
-        };
-        nanosleep(&frames, nullptr);
+        let_run(100ms);
         const Image image = program.capture();
         const auto left = std::ranges::count(image.pixels, Rgb{255, 0, 255});
         EXPECT_EQ(left, 0) << screen.caption << ": the covering window is still shown";
@@ -197,8 +184,7 @@ TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherA
             }
         }
         EXPECT_GE(round * 10, whole * 8) << screen.caption << ": " << round << " of " << whole << " patches round";
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << screen.caption << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program)) << screen.caption;
     }
 }
 
@@ -229,8 +215,7 @@ TEST(Resize, EachAnimationGoesOnDrawingInTheWindowsNewSizeUntilEscape) {
                 5s);
             EXPECT_TRUE(changing) << screen.caption << " froze at " << width << " x " << height;
         }
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << screen.caption << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program)) << screen.caption;
     }
 }
 

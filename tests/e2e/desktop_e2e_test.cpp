@@ -1,4 +1,5 @@
 // The program on real desktops: under a window manager, on screens of every size and depth.
+#include "expect.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@ namespace {
 
 using namespace e2e;
 
-constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
 const char* const BODIES = "Movimento dos Astros Celestes";
 
 // Laptops, desktops with and without a panel, and a 4K screen, all under openbox.
@@ -46,8 +46,6 @@ Scene scene_in(int width, int height) {
     const int scene_height = std::min(height, static_cast<int>(std::lround(scene::HEIGHT * scale)));
     return {scale, {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height}};
 }
-
-bool is_grey_body(Rgb pixel) { return pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100; }
 
 // The bodies are spread over the whole scene, and nothing is drawn in the bars.
 void expect_bodies_fill(const Image& image, const Scene& scene, const std::string& where) {
@@ -150,8 +148,7 @@ std::pair<double, int> expect_menu_whole_and_centred(const Screen& screen) {
             << name(screen) << ", line " << i + 1;
         tallest = std::max(tallest, bands[i].bottom - bands[i].top + 1);
     }
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program)) << name(screen);
     return {scene.scale, tallest};
 }
 
@@ -176,8 +173,7 @@ TEST(Desktop, OnALaptopScreenBothAnimationsFillTheLetterboxedScene) {
         const Rect client = program.client_area();
         const Image image = bodies_at(program, client.width, client.height);
         expect_bodies_fill(image, scene_in(image.width, image.height), "bodies at 1366 x 768");
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program));
     }
     Program program(server);
     ASSERT_TRUE(program.choose("2", {}, "Fogos de Artifício")) << program.error_output();
@@ -199,8 +195,7 @@ TEST(Desktop, OnALaptopScreenBothAnimationsFillTheLetterboxedScene) {
         10s);
     EXPECT_TRUE(near_bottom) << "fireworks launched from the scene's bottom edge";
     EXPECT_TRUE(high) << "fireworks risen to the top of the scene";
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 // In the celestial bodies, F11 gives the whole screen and F11 again the window as it was, the
@@ -233,8 +228,7 @@ void expect_full_screen_and_back(const Screen& screen) {
     const Image again = bodies_at(program, windowed.width, windowed.height);
     EXPECT_NE(again, before) << name(screen) << ": the bodies drifted on";
     EXPECT_EQ(program.caption(), BODIES) << name(screen);
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program)) << name(screen);
 }
 
 TEST(Desktop, F11GivesTheWholeScreenAndBackWhileTheBodiesDriftOn) {
@@ -253,8 +247,7 @@ TEST(Desktop, F11OnTheMenuChoosesNothingAndEscapeStillEndsInFullScreen) {
     EXPECT_EQ(program.caption(), "Escolha uma Animação");
     program.press("1");
     EXPECT_TRUE(program.wait_for_caption(BODIES)) << program.caption();
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 // Resized from outside, taller than the scene and then wider, the celestial bodies fill the
@@ -273,8 +266,7 @@ void expect_resize_keeps_the_scene_filled(const Screen& screen) {
         expect_bodies_fill(image, scene_in(width, height),
                            name(screen) + " at " + std::to_string(width) + " x " + std::to_string(height));
     }
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << name(screen) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program)) << name(screen);
 }
 
 TEST(Desktop, AResizeByTheWindowManagerKeepsTheSceneFilledAndLetterboxed) {
@@ -385,8 +377,7 @@ TEST(Desktop, AtTheDesktopsScaleTheWindowIsScaledAsFarAsItFitsAndTheTextWithIt) 
             const Image image = bodies_at(program, client.width, client.height);
             expect_bodies_fill(image, scene_in(image.width, image.height), c.what);
         }
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << c.what << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program)) << c.what;
     }
 }
 
@@ -402,8 +393,7 @@ TEST(Desktop, FullScreenOnA4KScreenShowsTheMenuTextAtTwiceItsSize) {
     int full = 0;
     eventually([&] { return (full = tallest_line(program)) > windowed * 3 / 2; }, 5s);
     EXPECT_NEAR(static_cast<double>(full) / windowed, 2, 0.12) << full << " px, " << windowed << " px windowed";
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 // Through Xwayland, as SDL 2.26 goes by default in GNOME's Wayland session.
@@ -425,8 +415,7 @@ TEST(GnomeOnWayland, TheMenuIsDrawnCentredAndEachDigitStartsItsAnimationUntilEsc
         program.press(key);
         EXPECT_TRUE(program.wait_for_caption(caption)) << program.caption();
         EXPECT_TRUE(eventually([&] { return find_blobs(program.capture()).size() > 3; }, 5s)) << caption;
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << caption << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program)) << caption;
     }
 }
 
@@ -438,8 +427,7 @@ TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     program.press("2");
     EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
     EXPECT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
     EXPECT_EQ(program.error_output(), "");
 }
 

@@ -1,5 +1,6 @@
 // How the program ends when its surroundings end it: signals, a lost display, a window manager
 // that goes away or gives way to another.
+#include "expect.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +83,7 @@ TEST(WindowManager, ReplacedWhileAnAnimationRunsTheProgramDrawsOnAndF11AndEscape
             5s);
         EXPECT_TRUE(full) << screen.caption << ": full screen under the new window manager";
         EXPECT_TRUE(draws_on(program)) << screen.caption;
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << screen.caption << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program)) << screen.caption;
     }
 }
 
@@ -98,8 +98,7 @@ TEST(WindowManager, KilledWhileTheWindowIsFullScreenTheProgramDrawsOnInAWindowWh
     const Rect client = program.client_area();
     EXPECT_TRUE((Rect{0, 0, 1366, 768}.contains(client)))
         << client.x << ", " << client.y << ", " << client.width << " x " << client.height;
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -177,6 +178,8 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds limit) {
     }();
     return std::chrono::milliseconds(static_cast<long long>(static_cast<double>(limit.count()) * factor));
 }
+
+void let_run(std::chrono::milliseconds time) { std::this_thread::sleep_for(scaled(time)); }
 
 std::vector<Blob> find_blobs(const Image& image) {
     std::vector<Blob> blobs;
@@ -573,10 +576,7 @@ void Program::cover(const Rect& area) {
                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, over);
     XSync(display, False);
-    struct timespec shown {
-        0, 200'000'000
-    };
-    nanosleep(&shown, nullptr);
+    let_run(200ms);
     XDestroyWindow(display, over);
     XSync(display, False);
 }

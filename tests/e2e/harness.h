@@ -27,6 +27,9 @@ using namespace std::chrono_literals;
 // such as under valgrind.
 std::chrono::milliseconds scaled(std::chrono::milliseconds limit);
 
+// Lets the program run on for the (scaled) time before the test looks again.
+void let_run(std::chrono::milliseconds time);
+
 // Polls `done` until it holds or the (scaled) limit has passed; says which.
 template <typename Predicate>
 bool eventually(Predicate done, std::chrono::milliseconds limit) {

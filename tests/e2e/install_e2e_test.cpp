@@ -1,4 +1,5 @@
 // The installed program and the Debian package: their files, and the program they hold running.
+#include "expect.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,7 @@ protected:
         EXPECT_TRUE(program.wait_for_caption("Escolha uma Animação")) << program.caption();
         const bool drawn = eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s);
         EXPECT_TRUE(drawn) << "the menu's five lines, in the installed font";
-        program.press("Escape");
-        EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+        EXPECT_TRUE(ends_on_escape(program));
     }
 
     fs::path folder;

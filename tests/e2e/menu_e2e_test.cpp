@@ -1,4 +1,5 @@
 // The menu in a real window: caption, five centred lines, keys that do nothing, endings.
+#include "expect.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@ namespace {
 using namespace e2e;
 
 const char* const MENU_CAPTION = "Escolha uma Animação";
-constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
 
 bool has_ink(const Image& image) {
     return std::ranges::any_of(image.pixels, [](Rgb pixel) { return !pixel.is_black(); });
@@ -39,8 +39,7 @@ TEST(Menu, ShowsFiveWhiteLinesCentredOnTheirRowsAndEndsOnEscape) {
     }
     EXPECT_LT(bands[3].bottom, bands[4].top - 1);
 
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(Menu, IgnoresKeypadDigitsOtherKeysAndReleasesThenActsOnDigitOne) {
@@ -52,8 +51,7 @@ TEST(Menu, IgnoresKeypadDigitsOtherKeysAndReleasesThenActsOnDigitOne) {
     program.press("1", {"Control_L"});
     // Had any key before it acted, the caption would now be another or the program gone.
     ASSERT_TRUE(program.wait_for_caption("Movimento dos Astros Celestes")) << program.caption();
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(Menu, EndsWithStatusZeroOnTheCloseRequest) {
@@ -79,8 +77,7 @@ TEST(Menu, IsDrawnWholeAgainAfterTheWindowWasMadeSmallerAndLargerAndStillActs) {
     EXPECT_TRUE(whole);
     program.press("2");
     EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(Menu, TakesADigitWithinASecondOfAFloodOfFiveThousandKeyPresses) {
@@ -91,8 +88,7 @@ TEST(Menu, TakesADigitWithinASecondOfAFloodOfFiveThousandKeyPresses) {
     }
     program.press("2");
     EXPECT_TRUE(eventually([&] { return program.caption() == "Fogos de Artifício"; }, 1s)) << program.caption();
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(Menu, WindowCarriesTheIconOfDiscsOnBlack) {
@@ -108,8 +104,7 @@ TEST(Menu, WindowCarriesTheIconOfDiscsOnBlack) {
             << "(" << int{colour.r} << ", " << int{colour.g} << ", " << int{colour.b} << ")";
     }
     EXPECT_EQ(find_blobs(icon).size(), 7u);
-    program.press("Escape");
-    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(StartUp, WithoutItsFontEndsWithAnErrorNamingTheFont) {
