@@ -1,15 +1,39 @@
 # Writes a Debian changelog, compressed as the package wants it, from CHANGELOG.md: one entry for
 # each "## <version> (<date>)" section, its "- " items as the entry's items.
+# Releases of one day are stamped at noon, each later one an hour after the one before, so that
+# every entry is newer than the next older one, as Debian wants.
 function(write_debian_changelog markdown maintainer output)
   file(STRINGS "${markdown}" lines ENCODING UTF-8)
+  set(dates "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^## [^ ]+ \\(([0-9-]+)\\)$")
+      list(APPEND dates "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
   set(text "")
   set(version "")
   set(date "")
+  set(entry 0)
   macro(end_entry)
     if(version)
-      execute_process(COMMAND date -u -R -d "${date} 12:00:00" OUTPUT_VARIABLE stamp
+      # How many older releases share this one's date.
+      set(same_day 0)
+      list(LENGTH dates count)
+      math(EXPR first_older "${entry} + 1")
+      if(first_older LESS count)
+        math(EXPR last "${count} - 1")
+        foreach(older RANGE ${first_older} ${last})
+          list(GET dates ${older} older_date)
+          if(older_date STREQUAL date)
+            math(EXPR same_day "${same_day} + 1")
+          endif()
+        endforeach()
+      endif()
+      math(EXPR hour "12 + ${same_day}")
+      execute_process(COMMAND date -u -R -d "${date} ${hour}:00:00" OUTPUT_VARIABLE stamp
                       OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
       string(APPEND text "\n -- ${maintainer}  ${stamp}\n")
+      math(EXPR entry "${entry} + 1")
     endif()
   endmacro()
   foreach(line IN LISTS lines)
