@@ -12,8 +12,7 @@ namespace {
 
 // Ordinary stores keep the frame in cache for the drawing that follows; SDL_FillRect's streaming
 // stores send it to memory, and every disc's rows must then come back.
-void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Color color) {
-    const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
+void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Uint32 pixel) {
     if (surface->format->BytesPerPixel != 4) {
         SDL_Rect area = rect;
         if (SDL_FillRect(surface, &area, pixel) != 0) {
@@ -55,20 +54,22 @@ void Canvas::retarget(SDL_Surface* surface) {
                              {area_.x + width, area_.y, surface->w - area_.x - width, height}};
     for (const SDL_Rect& bar : bars) {
         if (bar.w > 0 && bar.h > 0) {
-            fill_rect(surface, bar, Color{0, 0, 0});
+            fill_rect(surface, bar, SDL_MapRGB(surface->format, 0, 0, 0));
         }
     }
     SDL_SetClipRect(surface, &area_);
 }
 
 void Canvas::clear(Color color) {
+    // Mapped once: a frame erases a thousand boxes.
+    const Uint32 pixel = SDL_MapRGB(surface_->format, color.r, color.g, color.b);
     if (holds_last_frame_ && color == cleared_) {
         for (const Mark& mark : this_frame_) {
-            fill_rect(surface_, mark.box, color);
+            fill_rect(surface_, mark.box, pixel);
         }
         std::swap(last_frame_, this_frame_);
     } else {
-        fill_rect(surface_, area_, color);
+        fill_rect(surface_, area_, pixel);
         last_frame_.clear();
         whole_changed_ = true;
     }
@@ -128,9 +129,9 @@ void clear(Canvas& canvas, Color color) { canvas.clear(color); }
 void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
     const SDL_Point centre = canvas.to_surface(x, y);
     const int scaled = canvas.to_surface_length(radius);
-    fill_disc(canvas.surface(), centre.x, centre.y, scaled, color);
-    canvas.note_disc({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1},
-                     SDL_MapRGB(canvas.surface()->format, color.r, color.g, color.b));
+    const Uint32 pixel = SDL_MapRGB(canvas.surface()->format, color.r, color.g, color.b);
+    fill_disc(canvas.surface(), centre.x, centre.y, scaled, pixel);
+    canvas.note_disc({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1}, pixel);
 }
 
 void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {

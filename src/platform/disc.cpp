@@ -91,6 +91,10 @@ constexpr auto WHOLE_DISCS = whole_discs(std::make_integer_sequence<int, LARGEST
 }  // namespace
 
 void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color) {
+    fill_disc(surface, cx, cy, radius, SDL_MapRGB(surface->format, color.r, color.g, color.b));
+}
+
+void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Uint32 pixel) {
     const SDL_Rect& clip = surface->clip_rect;
     if (radius < 0 || cx + radius < clip.x || cx - radius >= clip.x + clip.w || cy + radius < clip.y ||
         cy - radius >= clip.y + clip.h) {
@@ -101,7 +105,6 @@ void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Color color) {
         report_failure("SDL_LockSurface");
         return;
     }
-    const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
     const bool whole = cx - radius >= clip.x && cx + radius < clip.x + clip.w && cy - radius >= clip.y &&
                        cy + radius < clip.y + clip.h;
     if (whole && radius <= LARGEST_UNROLLED_RADIUS && surface->format->BytesPerPixel == 4) {
