@@ -423,7 +423,10 @@ TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     XServer server({1920, 1080, 30, false, 0});
     Program program(server);
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
-    EXPECT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s)) << program.error_output();
+    // SDL's default path builds its renderer on Mesa's software OpenGL at the first frame, which
+    // took over 10 s once with the suite's other desktops starting beside it; a key pressed
+    // before the menu shows may be lost.
+    ASSERT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 30s)) << program.error_output();
     program.press("2");
     EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
     EXPECT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
