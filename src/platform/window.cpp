@@ -248,14 +248,13 @@ void quit_ttf() {
 }  // namespace
 
 Canvas* start_display(const char* caption, int scene_width, int scene_height) {
+    // The first start registers the closing of both; either is harmless if its start fails.
     if (!state.window) {
         close_at_shut_down(SDL_Quit);
+        close_at_shut_down(quit_ttf);
     }
     if (SDL_Init(SDL_SUBSYSTEMS) != 0) {
         fail("SDL_Init");
-    }
-    if (!state.window) {
-        close_at_shut_down(quit_ttf);
     }
     if (TTF_Init() != 0) {
         fail("TTF_Init");

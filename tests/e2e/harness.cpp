@@ -96,13 +96,19 @@ std::vector<std::string> inherited_environment() {
     return environment;
 }
 
-// The test's own environment, but for the display, which is the given one.
-std::vector<std::string> program_environment(const std::string& display) {
+// The test's own environment without the display it may name.
+std::vector<std::string> environment_without_display() {
     std::vector<std::string> environment = inherited_environment();
     std::erase_if(environment, [](const std::string& entry) {
         return entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
                entry.starts_with("WAYLAND_DISPLAY=");
     });
+    return environment;
+}
+
+// The test's own environment, but for the display, which is the given one.
+std::vector<std::string> program_environment(const std::string& display) {
+    std::vector<std::string> environment = environment_without_display();
     environment.push_back("DISPLAY=" + display);
     return environment;
 }
@@ -293,10 +299,7 @@ XServer::XServer(GnomeOnWayland, const Screen& screen) : screen_(screen) {
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     const std::filesystem::path log = config_folder_ / "mutter.log";
     const int log_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> environment = inherited_environment();
-    std::erase_if(environment, [](const std::string& entry) {
-        return entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=");
-    });
+    std::vector<std::string> environment = environment_without_display();
     environment.push_back("HOME=" + config_folder_.string());
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
     pid_ = spawn(
@@ -339,6 +342,7 @@ XServer::XServer(GnomeOnWayland, const Screen& screen) : screen_(screen) {
     }
     XSetErrorHandler(ignore_x_error);
     if (!eventually([&] { return window_manager_check(display_) != 0; }, 10s)) {
+        stop_child(pid_);
         throw std::runtime_error("mutter does not manage its Xwayland's windows");
     }
 }
@@ -736,9 +740,9 @@ std::vector<std::string> as_session_user(std::vector<std::string> command) {
 }
 
 // The sanitizers' options of the test's own environment, for the program in the session, but
-// for leak checking: at SDL_Quit SDL unloads the Wayland client libraries and libdecor it loaded,
-// and what they keep is then reported from unknown modules, which no suppression can name. The
-// program's own leaks are checked in every X11 case.
+// for leak checking: at SDL_Quit SDL unloads the libraries it loaded for Wayland, and what they
+// keep is then reported from unknown modules, which no suppression can name. The program's own
+// leaks are checked in every X11 case.
 std::vector<std::string> sanitizer_options() {
     std::vector<std::string> options = inherited_environment();
     std::erase_if(options, [](const std::string& entry) {
@@ -752,7 +756,7 @@ std::vector<std::string> sanitizer_options() {
     return options;
 }
 
-// The exit status of a child, waited for; -1 if it never ends within the limit.
+// The exit status of a child, waited for; -1 if it never ends within the (scaled) limit.
 int wait_status(pid_t pid, std::chrono::milliseconds limit) {
     int raw = 0;
     const bool ended = eventually([&] { return waitpid(pid, &raw, WNOHANG) == pid; }, limit);
@@ -843,7 +847,7 @@ std::string SwaySession::run(std::vector<std::string> command) {
     const int output_fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const pid_t pid = spawn(as_session_user(std::move(command)), environment_, -1, "/", output_fd);
     close(output_fd);
-    wait_status(pid, scaled(10s));
+    wait_status(pid, 10s);
     std::ifstream in(output, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -886,7 +890,7 @@ Image SwaySession::capture() {
 
 std::optional<int> SwaySession::wait_for_exit(std::chrono::milliseconds limit) {
     if (!status_) {
-        const int status = wait_status(program_pid_, scaled(limit));
+        const int status = wait_status(program_pid_, limit);
         if (status != -1) {
             status_ = status;
         }
