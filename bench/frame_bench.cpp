@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/frame_timer.h"
 #include "platform/random.h"
+#include "platform/present.h"
 #include "platform/window.h"
 
 #include "harness.h"

@@ -5,6 +5,7 @@
 #include "platform/frame_timer.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "platform/present.h"
 #include "platform/window.h"
 
 #include <cstdint>

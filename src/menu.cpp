@@ -5,6 +5,7 @@
 #include "fireworks_animation.h"
 #include "platform/events.h"
 #include "platform/font.h"
+#include "platform/present.h"
 #include "platform/process.h"
 #include "platform/window.h"
 

@@ -43,6 +43,7 @@ void Canvas::retarget(SDL_Surface* surface) {
     surface_ = surface;
     holds_last_frame_ = false;
     whole_changed_ = true;
+    showed_a_frame_ = false;
     scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
     const int width = std::min(surface->w, static_cast<int>(std::lround(scene_width_ * scale_)));
     const int height = std::min(surface->h, static_cast<int>(std::lround(scene_height_ * scale_)));

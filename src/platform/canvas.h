@@ -77,7 +77,14 @@ public:
     void show_whole() { whole_changed_ = true; }
 
     // The frame is on screen: from now on only what changes needs showing.
-    void mark_presented() { whole_changed_ = false; }
+    void mark_presented() {
+        whole_changed_ = false;
+        showed_a_frame_ = true;
+    }
+
+    // Whether a frame of this surface was ever presented: a surface that did and then fails was
+    // invalidated by SDL, one that never did fails for a cause of its own.
+    bool showed_a_frame() const { return showed_a_frame_; }
 
 private:
     // Half away from zero, as std::lround, without its call.
@@ -101,6 +108,7 @@ private:
     bool holds_last_frame_ = false;
     Color cleared_{};
     bool whole_changed_ = true;
+    bool showed_a_frame_ = false;
     // Both keep their room from frame to frame: after the first frames nothing is allocated.
     std::vector<Mark> last_frame_;
     std::vector<Mark> this_frame_;

@@ -2,7 +2,7 @@
 #include "platform/events.h"
 
 #include "platform/process.h"
-#include "platform/window.h"
+#include "platform/window_events.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,85 @@
+// SDL's and SDL_ttf's session for the process: their start, the video driver's check, their close.
+#include "platform/video_session.h"
+
+#include "platform/lost_display.h"
+#include "platform/process.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr Uint32 SDL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+// Whether the session was started once: each unit's display set-up starts it again.
+bool started = false;
+
+// SDL_ttf counts its starts, one for each unit's display set-up: all of them are undone.
+void quit_ttf() {
+    while (TTF_WasInit() > 0) {
+        TTF_Quit();
+    }
+}
+
+bool names_driver(std::string_view list, std::string_view driver) {
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        if (list.substr(0, comma) == driver) {
+            return true;
+        }
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return false;
+}
+
+// With no display at all SDL falls back to a driver that shows nothing, and the program
+// would run unseen for ever. Such a driver is accepted only when asked for by name.
+void refuse_invisible_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") {
+        return;
+    }
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (requested && names_driver(requested, name)) {
+        return;
+    }
+    fail_with(("no display to open a window on (SDL chose its \"" + std::string(name) +
+               "\" video driver); set DISPLAY or WAYLAND_DISPLAY")
+                  .c_str());
+}
+
+}  // namespace
+
+void start_video_session() {
+    const bool first = !started;
+    // The first start registers the closing of both; either is harmless if its start fails.
+    if (first) {
+        started = true;
+        close_at_shut_down(SDL_Quit);
+        close_at_shut_down(quit_ttf);
+    }
+    if (SDL_Init(SDL_SUBSYSTEMS) != 0) {
+        fail("SDL_Init");
+    }
+    if (TTF_Init() != 0) {
+        fail("TTF_Init");
+    }
+    if (first) {
+        refuse_invisible_driver();
+        end_on_lost_display();
+    }
+}
+
+void restart_video() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fail("SDL_InitSubSystem");
+    }
+}
+
+}  // namespace platform

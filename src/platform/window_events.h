@@ -1,0 +1,12 @@
+// What the window does on its own events: a new size, an uncovering, F11.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform {
+
+// Seen by the event pass for every event: a new size gives the canvas the new surface and scale,
+// an uncovering shows the next frame whole, and F11 toggles full screen.
+void watch_window_event(const SDL_Event& event);
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// The window's place and size on the desktop: fitted to the work area at the desktop's scale,
+// fitted again to the decoration once shown.
+#include "platform/window_place.h"
+
+#include "platform/desktop_scale.h"
+#include "platform/icon.h"
+#include "platform/process.h"
+#include "platform/window_fit.h"
+#include "platform/window_manager.h"
+
+#include <cmath>
+#include <optional>
+
+namespace platform {
+namespace {
+
+// A window manager decorates a new window within a few milliseconds of its showing (openbox: 6 ms);
+// one that has not within this time is taken to draw no decoration.
+constexpr Uint64 DECORATION_WAIT_MS = 500;
+
+// The window's size before any fit: the scene's times the desktop's scale. Set when the window
+// is made, read when it is fitted again to its decoration.
+struct {
+    int width = 0;
+    int height = 0;
+} wanted;
+
+SDL_Rect usable_bounds() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
+        fail("SDL_GetDisplayBounds");
+    }
+    return usable;
+}
+
+void place_window(SDL_Window* window, const SDL_Rect& usable, const DecorationExtents& decoration) {
+    const SDL_Rect place = fit_window(usable, decoration, wanted.width, wanted.height);
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+}
+
+// A window manager decorates the window only once it is shown, and SDL learns the decoration from it
+// only then: the window is fitted again once the decoration is known.
+void fit_to_decoration(SDL_Window* window, const SDL_Rect& usable) {
+    const Uint64 deadline = SDL_GetTicks64() + DECORATION_WAIT_MS;
+    std::optional<DecorationExtents> decoration;
+    while (!(decoration = decoration_extents(window)) && SDL_GetTicks64() < deadline) {
+        SDL_PumpEvents();
+        SDL_Delay(1);
+    }
+    // SDL reads the same extents from its own events, and places the client area by them.
+    SDL_PumpEvents();
+    // A window nearly as large as the work area is maximized at once by some window managers
+    // (xfwm4, mutter), which then refuse another size: SDL would take the size asked for as the
+    // window's, and draw the scene off its centre in part of it.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        return;
+    }
+    place_window(window, usable, decoration.value_or(DecorationExtents{}));
+}
+
+}  // namespace
+
+// Made hidden: it is shown only once it has its caption and icon, so that a window manager never
+// sees it without them, and once it is known to have a surface.
+SDL_Window* create_window(const char* caption, int scene_width, int scene_height) {
+    const SDL_Rect usable = usable_bounds();
+    const SDL_Rect place = fit_window(usable, DecorationExtents{}, scene_width, scene_height);
+    SDL_Window* window =
+        SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        fail("SDL_CreateWindow");
+    }
+    // The desktop's scale is read from the window's display, known only now; the window is
+    // still hidden when it takes its scaled size.
+    const double scale = desktop_scale(window);
+    wanted.width = static_cast<int>(std::lround(scene_width * scale));
+    wanted.height = static_cast<int>(std::lround(scene_height * scale));
+    if (scale != 1) {
+        place_window(window, usable, DecorationExtents{});
+    }
+    // Below an eighth of the scene the text would no longer be legible.
+    SDL_SetWindowMinimumSize(window, scene_width / 8, scene_height / 8);
+    // A window without its icon is still of use.
+    if (SDL_Surface* icon = draw_icon()) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    return window;
+}
+
+void show_window(SDL_Window* window) {
+    SDL_ShowWindow(window);
+    if (window_manager_running(window)) {
+        fit_to_decoration(window, usable_bounds());
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// The window's place and size on the desktop: fitted to the work area at the desktop's scale,
+// fitted again to the decoration once shown.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform {
+
+// Creates the window hidden, for a scene of scene_width × scene_height times the desktop's
+// scale, fitted to the display's usable area, with its caption (UTF-8), its least size and its
+// icon. A window that cannot be made reports what failed and ends with status 1.
+SDL_Window* create_window(const char* caption, int scene_width, int scene_height);
+
+// Shows the window and, where a window manager decorates it, fits it again once the decoration
+// is known.
+void show_window(SDL_Window* window);
+
+}  // namespace platform
