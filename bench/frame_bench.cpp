@@ -9,8 +9,8 @@
 #include "platform/events.h"
 #include "platform/font.h"
 #include "platform/frame_timer.h"
-#include "platform/random.h"
 #include "platform/present.h"
+#include "platform/random.h"
 #include "platform/window.h"
 
 #include "harness.h"
@@ -151,8 +151,9 @@ void BM_MenuFrame(benchmark::State& state) {
         return;
     }
     platform::Canvas canvas(surface.get());
+    const menu::ScreenLent lent(canvas);
     for (auto _ : state) {
-        menu::draw_menu(canvas, font);
+        menu::draw_menu(font);
         benchmark::ClobberMemory();
     }
     TTF_CloseFont(font);
@@ -204,7 +205,7 @@ const e2e::XServer* bench_server = nullptr;
 platform::Canvas& window_canvas() {
     static platform::Canvas* canvas = [] {
         platform::Canvas* made = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
-        SDL_SetWindowSize(SDL_GetWindowFromID(1), SCREEN.width, SCREEN.height);
+        SDL_SetWindowSize(platform::program_window(), SCREEN.width, SCREEN.height);
         const auto end = std::chrono::steady_clock::now() + 5s;
         while (made->surface()->w != SCREEN.width && std::chrono::steady_clock::now() < end) {
             platform::take_events();
@@ -338,7 +339,7 @@ BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(
 // present's threshold of boxes comes from.
 void BM_WindowBoxes(benchmark::State& state) {
     platform::Canvas& screen = window_canvas();
-    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_Window* window = platform::program_window();
     std::vector<SDL_Rect> boxes(static_cast<std::size_t>(state.range(0)));
     for (SDL_Rect& box : boxes) {
         box = {platform::random_int(0, WIDTH - 13), platform::random_int(0, HEIGHT - 13), 13, 13};
@@ -354,7 +355,7 @@ void BM_WindowBoxes(benchmark::State& state) {
 // the present's threshold of area comes from.
 void BM_WindowBoxArea(benchmark::State& state) {
     platform::Canvas& screen = window_canvas();
-    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_Window* window = platform::program_window();
     const int height = static_cast<int>(HEIGHT * state.range(0) / 100 / 8);
     std::vector<SDL_Rect> bands;
     for (int i = 0; i < 8; ++i) {

@@ -15,22 +15,28 @@ constexpr const char* USAGE =
 
 }  // namespace
 
-void answer(int argc, const char* const* argv) {
+Request read(int argc, const char* const* argv) {
     if (argc <= 1) {
-        return;
+        return {Request::run};
     }
     const std::string_view option = argv[1];
-    if (argc == 2 && option == "--help") {
-        std::fputs(USAGE, stdout);
-        std::exit(EXIT_SUCCESS);
+    const bool known = option == "--help" || option == "--version";
+    if (argc == 2 && known) {
+        return {option == "--help" ? Request::help : Request::version};
     }
-    if (argc == 2 && option == "--version") {
-        std::printf("animacoes %s\n", ANIMACOES_VERSION);
-        std::exit(EXIT_SUCCESS);
+    return {Request::unknown, known ? argv[2] : argv[1]};
+}
+
+void answer(int argc, const char* const* argv) {
+    const Request request = read(argc, argv);
+    switch (request.kind) {
+        case Request::run: return;
+        case Request::help: std::fputs(USAGE, stdout); std::exit(EXIT_SUCCESS);
+        case Request::version: std::printf("animacoes %s\n", ANIMACOES_VERSION); std::exit(EXIT_SUCCESS);
+        case Request::unknown:
+            std::fprintf(stderr, "animacoes: unknown argument \"%s\" (try --help)\n", request.refused);
+            std::exit(2);
     }
-    const char* unknown = option == "--help" || option == "--version" ? argv[2] : argv[1];
-    std::fprintf(stderr, "animacoes: unknown argument \"%s\" (try --help)\n", unknown);
-    std::exit(2);
 }
 
 }  // namespace command_line

@@ -3,6 +3,16 @@
 
 namespace command_line {
 
+// What the arguments ask for; `unknown` names the first argument refused, for an unknown request.
+struct Request {
+    enum Kind { run, help, version, unknown } kind;
+    const char* refused = nullptr;
+};
+
+// Reads the arguments without acting on them: none is a run, --help or --version alone asks for
+// that, anything else is unknown.
+Request read(int argc, const char* const* argv);
+
 // With no argument, returns. --help prints a short usage and --version the version, on stdout,
 // and end the process with status 0 before any window opens; any other argument ends it with
 // one line on stderr and status 2.

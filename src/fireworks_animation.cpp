@@ -3,9 +3,9 @@
 
 #include "platform/events.h"
 #include "platform/frame_timer.h"
+#include "platform/present.h"
 #include "platform/process.h"
 #include "platform/random.h"
-#include "platform/present.h"
 #include "platform/window.h"
 
 #include <array>

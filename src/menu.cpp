@@ -10,6 +10,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <string>
 
 namespace menu {
 
@@ -51,15 +52,30 @@ platform::InkRows line_ink(TTF_Font* text_font, const MenuLine& line, const plat
     return {top + rows.first, top + rows.last};
 }
 
+// What decides the fitted size: the font's face, the scale, and the size the fit left the font at,
+// which a font opened again at another size no longer has.
+struct FontFit {
+    std::string family;
+    std::string style;
+    double scale = 0;
+    int height = 0;
+    bool operator==(const FontFit&) const = default;
+};
+
+FontFit fit_of(TTF_Font* text_font, double scale) {
+    const char* family = TTF_FontFaceFamilyName(text_font);
+    const char* style = TTF_FontFaceStyleName(text_font);
+    return {family ? family : "", style ? style : "", scale, TTF_FontHeight(text_font)};
+}
+
+// The last fit, kept from frame to frame: fitting renders lines 4 and 5 at every size it tries.
+FontFit last_fit;
+
 // Sets the font to the size of the canvas's scale: the scaled size, or the largest below it at
 // which lines 4 and 5, 25 px apart in the scene, keep a blank row between them. Done again only
-// when the scale changes.
+// when what decides it changes.
 void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
-    static struct {
-        TTF_Font* font = nullptr;
-        double scale = 0;
-    } fitted;
-    if (fitted.font == text_font && fitted.scale == canvas.scale()) {
+    if (fit_of(text_font, canvas.scale()) == last_fit) {
         return;
     }
     for (int points = platform::scaled_points(font_points(FONT_SIZE), canvas.scale()); points >= 1; --points) {
@@ -72,7 +88,7 @@ void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
             break;
         }
     }
-    fitted = {text_font, canvas.scale()};
+    last_fit = fit_of(text_font, canvas.scale());
 }
 
 }  // namespace
@@ -87,14 +103,17 @@ void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int
     SDL_FreeSurface(text_surface);
 }
 
-void draw_menu(platform::Canvas& target, TTF_Font* text_font) {
-    screen = &target;
-    fit_font(text_font, target);
-    platform::clear(target, BLACK);
+void draw_menu(TTF_Font* text_font) {
+    fit_font(text_font, *screen);
+    platform::clear(*screen, BLACK);
     for (const MenuLine& line : MENU_LINES) {
         draw_text(line.text, text_font, WHITE, line.x, line.y);
     }
 }
+
+ScreenLent::ScreenLent(platform::Canvas& target) : given_back_(screen) { screen = &target; }
+
+ScreenLent::~ScreenLent() { screen = given_back_; }
 
 Choice choose(std::span<const SDL_Event> events) {
     for (const SDL_Event& event : events) {
@@ -114,7 +133,7 @@ void start_up() {
 
 void main() {
     for (;;) {
-        draw_menu(*screen, font);
+        draw_menu(font);
         platform::present_at_refresh(*screen);
         switch (choose(platform::take_events())) {
             case Choice::celestial_bodies: run_celestial_bodies_animation();

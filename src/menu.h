@@ -41,10 +41,22 @@ constexpr std::array<MenuLine, 5> MENU_LINES{{
 // puts the extra pixel right of or below the centre.
 void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, int y);
 
-// Makes `target` the menu's `screen` (the window's canvas, or a test's), sets the font to its
-// scale (the scaled size, or smaller where lines 4 and 5 would touch), clears it to black and
-// draws the five lines with draw_text.
-void draw_menu(platform::Canvas& target, TTF_Font* font);
+// Sets the font to the scale of `screen` (the scaled size, or smaller where lines 4 and 5 would
+// touch), clears `screen` to black and draws the five lines onto it with draw_text.
+void draw_menu(TTF_Font* font);
+
+// Makes `target` the menu's `screen` for as long as it lives, and gives the screen back when it
+// goes: a test's or a benchmark's canvas never outlives its turn as the screen.
+class ScreenLent {
+public:
+    explicit ScreenLent(platform::Canvas& target);
+    ~ScreenLent();
+    ScreenLent(const ScreenLent&) = delete;
+    ScreenLent& operator=(const ScreenLent&) = delete;
+
+private:
+    platform::Canvas* given_back_;
+};
 
 enum class Choice { none, celestial_bodies, fireworks, quit };
 

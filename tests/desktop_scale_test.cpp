@@ -30,6 +30,19 @@ TEST(DesktopScale, IsXftDpiOver96OverriddenByAWholeGdkScaleAndClampedToOneToFour
         {"Xft.dpi: 192\n", "two", 2},
         {nullptr, "0", 1},
         {nullptr, "8", 4},
+        {"Xft.dpi: inf\n", nullptr, 4},
+        {"Xft.dpi: nan\n", nullptr, 1},
+        {"Xft.dpi: 1e400\n", nullptr, 4},
+        {"Xft.dpi: 144\n", "inf", 1.5},
+        {"Xft.dpi: 144\n", "nan", 1.5},
+        {"Xft.dpi: 144\n", "1e10", 1.5},
+        {"Xft.dpi: 144\n", "0x2", 1.5},
+        {"Xft.dpi: 144\n", "-2", 1.5},
+        {"Xft.dpi: 144\n", "2.", 1.5},
+        {"Xft.dpi: 144\n", ".0", 1.5},
+        {"Xft.dpi: 144\n", "2.0", 2},
+        {nullptr, " 3 ", 3},
+        {nullptr, "200000000000000000000000000000000", 4},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(platform::content_scale(c.resources, c.gdk_scale), c.scale)

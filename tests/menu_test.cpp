@@ -3,6 +3,7 @@
 #include "bands.h"
 #include "platform/events.h"
 #include "platform/font.h"
+#include "platform/window.h"
 #include "sdl_fixture.h"
 #include "test_surface.h"
 
@@ -63,7 +64,8 @@ TEST_F(MenuTest, DrawTextCentresTheTextImageOnThePoint) {
     const SurfacePtr surface = make_surface(400, 200);
     platform::Canvas canvas(surface.get());
     // The canvas becomes the menu's screen, at the font's size for scale 1.
-    menu::draw_menu(canvas, font);
+    const menu::ScreenLent lent(canvas);
+    menu::draw_menu(font);
     for (const char* text : {"by Quirabel", "2 - Fogos de Artifício", "Escolha uma animação:"}) {
         int width = 0, height = 0;
         ASSERT_EQ(TTF_SizeUTF8(font, text, &width, &height), 0);
@@ -84,7 +86,8 @@ TEST_F(MenuTest, DrawsFiveSeparateGreyLinesCentredOnTheirPoints) {
     const SurfacePtr surface = make_surface(menu::SCREEN_WIDTH, menu::SCREEN_HEIGHT);
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 40, 0, 0));
     platform::Canvas canvas(surface.get());
-    menu::draw_menu(canvas, font);
+    const menu::ScreenLent lent(canvas);
+    menu::draw_menu(font);
 
     // Every pixel with ink is a grey; rows with ink, gathered into bands, one for each line that
     // touches no other.
@@ -112,12 +115,12 @@ TEST_F(MenuTest, DrawsFiveSeparateGreyLinesCentredOnTheirPoints) {
     EXPECT_GT(bands[1].x + bands[1].w, bands[4].x + bands[4].w);
 }
 
-// The caption a second after the menu started with `events` queued, then a stop request:
-// which screen the keys led to.
+// The caption at the ending, a second after the menu started with `events` queued, when a stop
+// request came: which screen the keys led to.
 [[noreturn]] void run_menu_with(std::initializer_list<SDL_Event> events) {
     menu::start_up();
     push_all(events);
-    report_then_escape([] { std::fprintf(stderr, "caption: %s\n", SDL_GetWindowTitle(SDL_GetWindowFromID(1))); });
+    report_then_escape([] { std::fprintf(stderr, "caption: %s\n", SDL_GetWindowTitle(platform::program_window())); });
     menu::main();
 }
 

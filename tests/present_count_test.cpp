@@ -47,7 +47,7 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
 
 namespace {
 
-// The presents of the menu's first second.
+// The presents of the menu's first second, told at its ending.
 [[noreturn]] void run_menu_for_a_second() {
     menu::start_up();
     report_then_escape([] {

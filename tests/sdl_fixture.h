@@ -1,6 +1,8 @@
 // SDL started once for a test program, on the driver its environment names.
 #pragma once
 
+#include "platform/process.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -41,15 +43,14 @@ inline SDL_Event mouse_click() {
     return event;
 }
 
-// In a second, on SDL's timer thread: `report` says on stderr what it sees, then an Escape press
-// is queued, which ends whatever screen the program is on.
+// `report` says on stderr what it sees at the ending, on the program's own thread, before the
+// window closes; an Escape press queued in a second from SDL's timer thread, which only pushes it,
+// ends whatever screen the program is on.
 inline void report_then_escape(void (*report)()) {
-    static void (*reporting)() = nullptr;
-    reporting = report;
+    platform::close_at_shut_down(report);
     SDL_AddTimer(
         1000,
         [](Uint32, void*) -> Uint32 {
-            reporting();
             SDL_Event stop = press(SDLK_ESCAPE);
             SDL_PushEvent(&stop);
             return 0;

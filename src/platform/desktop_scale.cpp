@@ -20,18 +20,44 @@ constexpr double LARGEST_SCALE = 4;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// A number that fills the text but for blanks around it; none when anything else is there.
-std::optional<double> number(std::string_view text) {
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view without_blanks(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) {
         text.remove_prefix(1);
     }
     while (!text.empty() && (is_blank(text.back()) || text.back() == '\r')) {
         text.remove_suffix(1);
     }
-    const std::string digits(text);
+    return text;
+}
+
+// A number that fills the text but for blanks around it; none when anything else is there.
+std::optional<double> number(std::string_view text) {
+    const std::string digits(without_blanks(text));
     char* end = nullptr;
     const double value = std::strtod(digits.c_str(), &end);
     if (digits.empty() || end != digits.c_str() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A whole number of at least 1 in decimal digits, with at most a fraction of zeros after it ("2.0"),
+// but for blanks around it; none otherwise. A value past the largest scale is read as one more
+// than it, so that no number of digits can overflow.
+std::optional<int> whole_number(std::string_view text) {
+    text = without_blanks(text);
+    std::size_t digits = 0;
+    int value = 0;
+    while (digits < text.size() && is_digit(text[digits])) {
+        value = std::min(value * 10 + (text[digits] - '0'), static_cast<int>(LARGEST_SCALE) + 1);
+        ++digits;
+    }
+    const std::string_view fraction = text.substr(digits);
+    const bool zeros_only = fraction.empty() || (fraction.size() > 1 && fraction.front() == '.' &&
+                                                 fraction.find_first_not_of('0', 1) == std::string_view::npos);
+    if (digits == 0 || !zeros_only || value < 1) {
         return std::nullopt;
     }
     return value;
@@ -78,8 +104,7 @@ double content_scale(const char* resources, const char* gdk_scale) {
         }
     }
     if (gdk_scale) {
-        if (const std::optional<double> whole = number(gdk_scale);
-            whole && *whole >= 1 && *whole == static_cast<int>(*whole)) {
+        if (const std::optional<int> whole = whole_number(gdk_scale)) {
             scale = *whole;
         }
     }

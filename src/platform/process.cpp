@@ -29,6 +29,9 @@ std::vector<void (*)()>& closers() {
     std::exit(status);
 }
 
+// The functions whose failure was told: the loops would tell it every frame.
+std::vector<std::string> reported;
+
 }  // namespace
 
 void close_at_shut_down(void (*close)()) { closers().push_back(close); }
@@ -36,7 +39,6 @@ void close_at_shut_down(void (*close)()) { closers().push_back(close); }
 void shut_down_and_exit() { end_process(EXIT_SUCCESS); }
 
 void report_failure(const char* function) {
-    static std::vector<std::string> reported;
     if (std::ranges::find(reported, function) == reported.end()) {
         std::fprintf(stderr, "animacoes: %s failed: %s\n", function, SDL_GetError());
         reported.emplace_back(function);

@@ -1,0 +1,38 @@
+// Fuzzes the reading of the command line: the input is the arguments after the program's name,
+// separated by NULs.
+#include "command_line.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> arguments{"animacoes"};
+    std::string current;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\0') {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(static_cast<char>(data[i]));
+        }
+    }
+    if (size > 0) {
+        arguments.push_back(current);
+    }
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    argv.push_back(nullptr);
+    const command_line::Request request = command_line::read(static_cast<int>(arguments.size()), argv.data());
+    // A refusal names one of the arguments given, and only a refusal names any.
+    const bool unknown = request.kind == command_line::Request::unknown;
+    const bool names_one = std::find(argv.begin() + 1, argv.end() - 1, request.refused) != argv.end() - 1;
+    if (unknown != names_one) {
+        std::abort();
+    }
+    return 0;
+}
