@@ -70,7 +70,7 @@ bench-deps:
 LINT_PACKAGES := $(RUN_PACKAGES) clang-tidy clang-format
 SOURCES := $(wildcard src/*.cpp src/platform/*.cpp)
 FORMATTED := $(wildcard src/*.cpp src/*.h src/platform/*.cpp src/platform/*.h tests/*.cpp tests/*.h \
-	tests/e2e/*.cpp tests/e2e/*.h bench/*.cpp tools/*.cpp fuzz/*.cpp)
+	tests/e2e/*.cpp tests/e2e/*.h tests/e2e/harness/*.cpp tests/e2e/harness/*.h bench/*.cpp tools/*.cpp fuzz/*.cpp bench/*.h)
 
 lint:
 	$(call install-packages,$(LINT_PACKAGES))
@@ -91,13 +91,14 @@ test: test-deps build
 	$(call build-preset,tests)
 	ctest --preset tests -j $(JOBS)
 
-# The window benchmarks run in a private Xvfb of the scene's size, then of 3840 × 2160; the ratios
-# come last in each.
+# The surface benchmarks need no display; the window benchmarks run in a private Xvfb of the
+# scene's size, then of 3840 × 2160. Each run ends with its goals, measured beside their targets.
 bench: bench-deps
 	$(call build-preset,bench)
-	./$(BUILD)/bench/frame_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench.json
-	ANIMACOES_BENCH_SCREEN=3840x2160 ./$(BUILD)/bench/frame_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-4k.json \
-	  --benchmark_filter='$(BENCH_4K_FILTER)'
+	./$(BUILD)/bench/surface_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-surface.json
+	./$(BUILD)/bench/window_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-window.json
+	ANIMACOES_BENCH_SCREEN=3840x2160 ./$(BUILD)/bench/window_bench $(BENCH_FLAGS) \
+	  --benchmark_out=$(BUILD)/bench-window-4k.json --benchmark_filter='$(BENCH_4K_FILTER)'
 
 # The whole suite, real-window tests included, built apart with ASan and UBSan; then each fuzz
 # target for a bounded time, from its seed corpus.

@@ -1,10 +1,10 @@
 // The scale the desktop asks programs to draw at: 2 on a screen set to 200 %.
 #include "platform/desktop_scale.h"
 
+#include "platform/x11_property.h"
 #include "platform/x11_window.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,23 +77,6 @@ std::optional<double> xft_dpi(std::string_view resources) {
     return std::nullopt;
 }
 
-std::string root_resources(Display* display) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 16, False, XA_STRING,
-                           &type, &format, &items, &left, &data) == Success &&
-        data) {
-        if (format == 8) {
-            text.assign(reinterpret_cast<const char*>(data), items);
-        }
-        XFree(data);
-    }
-    return text;
-}
-
 }  // namespace
 
 double content_scale(const char* resources, const char* gdk_scale) {
@@ -116,7 +99,9 @@ double desktop_scale(SDL_Window* window) {
     if (!x11) {
         return 1;
     }
-    return content_scale(root_resources(x11->display).c_str(), std::getenv("GDK_SCALE"));
+    return content_scale(
+        x11_text(x11->display, DefaultRootWindow(x11->display), XA_RESOURCE_MANAGER, XA_STRING).c_str(),
+        std::getenv("GDK_SCALE"));
 }
 
 }  // namespace platform

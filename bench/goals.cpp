@@ -1,0 +1,37 @@
+// The benchmarks' goals, in one table that the report reads.
+#include "report.h"
+
+namespace report {
+
+const std::vector<Goal>& goals() {
+    static const std::vector<Goal> table{
+        {"BM_CelestialFrame", "BM_Clear", "celestial frame / whole clear", "<= 1.15", Screen::any},
+        {"BM_FireworksFrame", "BM_Clear", "fireworks frame / whole clear", "<= 1.03", Screen::any},
+        {"BM_ScaledCelestialFrame", "BM_CelestialFrame", "celestial frame at 1366 x 768 / at the scene's size",
+         "<= 1.0 (at most 1.3)", Screen::any},
+        {"BM_ScaledFireworksFrame", "BM_FireworksFrame", "fireworks frame at 1366 x 768 / at the scene's size",
+         "<= 1.0 (at most 1.3)", Screen::any},
+        {"BM_MenuFrame", "BM_Clear", "menu frame / whole clear", "", Screen::any},
+        {"BM_DiscSdl2Gfx", "BM_Disc", "SDL2_gfx's discs / ours", ">= 10", Screen::any},
+        // In the benchmark's own unit, milliseconds; an empty floor reports the time itself.
+        {"BM_FrameWait", "", "frame wait, ms", "1000/60 = 16.667, within 0.1", Screen::any},
+        {"BM_WindowCelestialFrame", "BM_WindowClearPresent", "window: celestial frame / clear and present", "<= 0.5",
+         Screen::scene},
+        {"BM_WindowFireworksFrame", "BM_WindowClearPresent", "window: fireworks frame / clear and present", "<= 0.5",
+         Screen::scene},
+        {"BM_WindowCelestialFrame", "BM_WindowClearPresent", "window: celestial frame / clear and present", "<= 0.25",
+         Screen::larger},
+        {"BM_WindowFireworksFrame", "BM_WindowClearPresent", "window: fireworks frame / clear and present", "<= 0.25",
+         Screen::larger},
+        {"BM_MenuCpuShare", nullptr, "menu and X server, share of a core", "<= 10%", Screen::any},
+        {"BM_ClearPresentShare", nullptr, "bare clear and present and X server, share of a core", "", Screen::any},
+        {"BM_CelestialShare", nullptr, "celestial bodies and X server, share of a core",
+         "<= the bare clear and present's", Screen::any},
+        {"BM_FireworksShare", nullptr, "fireworks and X server, share of a core", "<= 2%", Screen::scene},
+        {"BM_FireworksShare", nullptr, "fireworks and X server, share of a core", "<= the bare clear and present's",
+         Screen::larger},
+    };
+    return table;
+}
+
+}  // namespace report

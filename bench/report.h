@@ -1,0 +1,41 @@
+// The benchmarks' report: the usual table, then each goal of the table in goals.cpp that this
+// run measured, beside its target.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace report {
+
+// Where a goal holds: on a screen of the scene's size, or on a larger one (3840 × 2160).
+enum class Screen { scene, larger, any };
+
+// A frame's cost as a multiple of its floor's, or one benchmark's share of a core.
+struct Goal {
+    const char* measured;
+    // The benchmark it is a multiple of; empty for a time of its own, null for a share of a core.
+    const char* floor;
+    const char* what;
+    const char* target;
+    Screen screen;
+};
+
+// Every goal of the benchmarks, in the order they are reported.
+const std::vector<Goal>& goals();
+
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    explicit GoalReporter(Screen screen) : screen_(screen) {}
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    Screen screen_;
+    std::map<std::string, double> seconds_;
+    std::map<std::string, double> shares_;
+};
+
+}  // namespace report

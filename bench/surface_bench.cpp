@@ -1,0 +1,187 @@
+// The benchmarks that need no display: frames drawn into a surface, the discs against SDL2_gfx's,
+// and the frame wait.
+#include "frames.h"
+#include "menu.h"
+#include "platform/clock.h"
+#include "platform/disc.h"
+#include "platform/font.h"
+#include "platform/frame_timer.h"
+#include "platform/random.h"
+#include "processor_seconds.h"
+#include "report.h"
+#include "surface_ptr.h"
+
+#include <SDL2_gfxPrimitives.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int WIDTH = scene::WIDTH;
+constexpr int HEIGHT = scene::HEIGHT;
+
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
+// The pixel format of the window on a 24-bit X display.
+SurfacePtr frame_surface(int width = WIDTH, int height = HEIGHT) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+}
+
+struct Disc {
+    int x, y, radius;
+    platform::Color color;
+};
+
+std::vector<Disc> random_discs() {
+    std::vector<Disc> discs(1000);
+    for (Disc& disc : discs) {
+        disc = {platform::random_int(0, WIDTH),
+                platform::random_int(0, HEIGHT),
+                platform::random_int(1, 5),
+                {200, 200, 200}};
+    }
+    return discs;
+}
+
+void BM_Clear(benchmark::State& state) {
+    auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
+    for (auto _ : state) {
+        // A surface the canvas has not drawn: the whole of it is cleared, as every frame once was.
+        frames::whole_clear(canvas);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Clear);
+
+void celestial_frames(benchmark::State& state, platform::Canvas& canvas) {
+    frames::CelestialFrames frame;
+    for (auto _ : state) {
+        frame(canvas);
+        benchmark::ClobberMemory();
+    }
+}
+
+void fireworks_frames(benchmark::State& state, platform::Canvas& canvas) {
+    frames::FireworksFrames frame;
+    frame.warm_up(canvas);
+    std::size_t in_flight = 0;
+    for (auto _ : state) {
+        frame.next(canvas);
+        in_flight += frame.list.size();
+        benchmark::ClobberMemory();
+    }
+    state.counters["in_flight"] = static_cast<double>(in_flight) / static_cast<double>(state.iterations());
+}
+
+void BM_CelestialFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
+    celestial_frames(state, canvas);
+}
+BENCHMARK(BM_CelestialFrame);
+
+void BM_FireworksFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    platform::Canvas canvas(surface.get());
+    fireworks_frames(state, canvas);
+}
+BENCHMARK(BM_FireworksFrame);
+
+// The same frames in a 1366 × 768 window, the scene scaled by 0.711: fewer pixels to fill.
+void BM_ScaledCelestialFrame(benchmark::State& state) {
+    const SurfacePtr surface = frame_surface(1366, 768);
+    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    celestial_frames(state, canvas);
+}
+BENCHMARK(BM_ScaledCelestialFrame);
+
+void BM_ScaledFireworksFrame(benchmark::State& state) {
+    const SurfacePtr surface = frame_surface(1366, 768);
+    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    fireworks_frames(state, canvas);
+}
+BENCHMARK(BM_ScaledFireworksFrame);
+
+void BM_MenuFrame(benchmark::State& state) {
+    auto surface = frame_surface();
+    TTF_Init();
+    TTF_Font* font =
+        TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
+    if (!font) {
+        state.SkipWithError("the font did not open");
+        return;
+    }
+    platform::Canvas canvas(surface.get());
+    const menu::ScreenLent lent(canvas);
+    for (auto _ : state) {
+        menu::draw_menu(font);
+        benchmark::ClobberMemory();
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+BENCHMARK(BM_MenuFrame);
+
+void BM_Disc(benchmark::State& state) {
+    auto surface = frame_surface();
+    const std::vector<Disc> discs = random_discs();
+    for (auto _ : state) {
+        for (const Disc& disc : discs) {
+            platform::fill_disc(surface.get(), disc.x, disc.y, disc.radius, disc.color);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Disc);
+
+void BM_DiscSdl2Gfx(benchmark::State& state) {
+    auto surface = frame_surface();
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    const std::vector<Disc> discs = random_discs();
+    for (auto _ : state) {
+        for (const Disc& disc : discs) {
+            filledCircleRGBA(renderer.get(), static_cast<Sint16>(disc.x), static_cast<Sint16>(disc.y),
+                             static_cast<Sint16>(disc.radius), disc.color.r, disc.color.g, disc.color.b, 255);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DiscSdl2Gfx);
+
+// The animations' frame wait, a new timer asked at once for 60 frames a second: how far past the
+// whole period of 1000/60 ms it ends, the share of waits late by more than 0.1 ms, and the
+// processor time a wait takes.
+void BM_FrameWait(benchmark::State& state) {
+    double most_over = 0;
+    int late = 0;
+    const double processor_start = processor_seconds();
+    for (auto _ : state) {
+        const std::uint64_t start = platform::steady_nanoseconds();
+        platform::FrameTimer().tick(60);
+        const double waited = static_cast<double>(platform::steady_nanoseconds() - start);
+        state.SetIterationTime(waited / 1e9);
+        most_over = std::max(most_over, waited - 1e9 / 60);
+        late += waited - 1e9 / 60 > 1e5;
+    }
+    const double processor = processor_seconds() - processor_start;
+    state.counters["most_over_us"] = most_over / 1e3;
+    state.counters["late_percent"] = 100.0 * late / static_cast<double>(state.iterations());
+    state.counters["processor_us_a_wait"] = 1e6 * processor / static_cast<double>(state.iterations());
+}
+// 300 waits tell a share of 1 %; one repetition of them is enough.
+BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    report::GoalReporter reporter(report::Screen::scene);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

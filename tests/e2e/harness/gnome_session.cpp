@@ -1,0 +1,67 @@
+// GNOME's Wayland session: a headless mutter of the test's own, whose Xwayland the program uses.
+#include "processes.h"
+#include "x_server.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace e2e {
+
+XServer::XServer(GnomeOnWayland, const Screen& screen) : screen_(screen) {
+    screen_.window_manager = true;
+    screen_.manager = WindowManager::mutter;
+    config_folder_ = own_folder("gnome");
+    const std::filesystem::path runtime = config_folder_ / "run";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const std::filesystem::path log = config_folder_ / "mutter.log";
+    const int log_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> environment = environment_without_display();
+    environment.push_back("HOME=" + config_folder_.string());
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    pid_ = spawn(
+        {"dbus-run-session", "mutter", "--headless", "--wayland", "--virtual-monitor",
+         std::to_string(screen.width) + "x" + std::to_string(screen.height), "--wayland-display", "animacoes-e2e"},
+        environment, log_fd);
+    close(log_fd);
+    // mutter names the display of its Xwayland in its log, and writes the authority file that
+    // Xwayland wants from its clients.
+    std::filesystem::path authority;
+    const bool started = eventually(
+        [&] {
+            std::ifstream in(log);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            const std::size_t at = text.find("Using public X11 display ");
+            for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+                if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth.")) {
+                    authority = entry.path();
+                }
+            }
+            if (at == std::string::npos || authority.empty()) {
+                return false;
+            }
+            const std::size_t start = at + std::strlen("Using public X11 display ");
+            name_ = text.substr(start, text.find(',', start) - start);
+            return true;
+        },
+        20s);
+    if (!started) {
+        stop_child(pid_);
+        throw std::runtime_error("mutter's Wayland session did not start (are mutter and xwayland installed?)");
+    }
+    environment_.push_back("XAUTHORITY=" + authority.string());
+    setenv("XAUTHORITY", authority.c_str(), 1);
+    connect("mutter's Xwayland");
+    unsetenv("XAUTHORITY");
+    if (!eventually([&] { return window_manager_check() != 0; }, 10s)) {
+        stop_child(pid_);
+        throw std::runtime_error("mutter does not manage its Xwayland's windows");
+    }
+}
+
+}  // namespace e2e

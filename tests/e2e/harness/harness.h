@@ -1,0 +1,9 @@
+// The real-window tests' harness: the real program in private X servers and Wayland sessions,
+// worked as a keyboard and a window manager do, and seen as a user sees it.
+#pragma once
+
+#include "pictures.h"
+#include "processes.h"
+#include "program.h"
+#include "sway_session.h"
+#include "x_server.h"

@@ -1,0 +1,88 @@
+// Working the program's window as a user and a window manager do: keys, the close request, another
+// window passing over it, a resize.
+#include "program.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+// A client message to the root window about ours, as pagers and window-manager tools send them.
+void send_to_root(Display* display, Window window, const char* type, std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    std::ranges::copy(data, event.xclient.data.l);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace
+
+void Program::press(const char* key, std::initializer_list<const char*> modifiers) {
+    Display* display = server_->connection();
+    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+    auto code = [display](const char* name) { return XKeysymToKeycode(display, XStringToKeysym(name)); };
+    for (const char* modifier : modifiers) {
+        XTestFakeKeyEvent(display, code(modifier), True, CurrentTime);
+    }
+    XTestFakeKeyEvent(display, code(key), True, CurrentTime);
+    XTestFakeKeyEvent(display, code(key), False, CurrentTime);
+    for (const char* modifier : modifiers) {
+        XTestFakeKeyEvent(display, code(modifier), False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+void Program::request_close() {
+    Display* display = server_->connection();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window_, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+void Program::cover(const Rect& area) {
+    Display* display = server_->connection();
+    const Rect client = client_area();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    // Magenta, which no screen of the program draws; as a pixel of a 24-bit TrueColor screen.
+    attributes.background_pixel = 0xff00ff;
+    const Window over =
+        XCreateWindow(display, DefaultRootWindow(display), client.x + area.x, client.y + area.y,
+                      static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, over);
+    XSync(display, False);
+    let_run(200ms);
+    XDestroyWindow(display, over);
+    XSync(display, False);
+}
+
+void Program::resize(int width, int height) {
+    Display* display = server_->connection();
+    if (server_->window_manager_check() == 0) {
+        XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    } else {
+        // Out of a maximization first, as dragging a border does; then the size, from a pager
+        // (source 2), which window managers grant.
+        constexpr long REMOVE = 0, SIZE_FROM_PAGER = (1L << 10) | (1L << 11) | (2L << 12);
+        send_to_root(display, window_, "_NET_WM_STATE",
+                     {REMOVE, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+        send_to_root(display, window_, "_NET_MOVERESIZE_WINDOW", {SIZE_FROM_PAGER, 0, 0, width, height});
+    }
+    XSync(display, False);
+}
+
+}  // namespace e2e

@@ -1,0 +1,160 @@
+// The harness's children and its waits: every one with a deadline, stretched for slow runs.
+#include "processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+std::vector<char*> c_strings(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) {
+        pointers.push_back(s.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The program a name stands for, found on the test's own PATH as execvp would: execve, which the
+// child calls, takes a path.
+std::string program_path(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return name;
+    }
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds limit) {
+    static const double factor = [] {
+        const char* text = std::getenv("ANIMACOES_E2E_SLOWDOWN");
+        const double value = text ? std::atof(text) : 1.0;
+        return value >= 1.0 ? value : 1.0;
+    }();
+    return std::chrono::milliseconds(static_cast<long long>(static_cast<double>(limit.count()) * factor));
+}
+
+void let_run(std::chrono::milliseconds time) { std::this_thread::sleep_for(scaled(time)); }
+
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int error_fd,
+            const char* folder, int output_fd) {
+    std::vector<std::string> argument_copy = arguments;
+    std::vector<std::string> environment_copy = environment;
+    const std::string program = program_path(arguments.at(0));
+    std::vector<char*> argv = c_strings(argument_copy);
+    std::vector<char*> envp = c_strings(environment_copy);
+    const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nothing < 0) {
+        throw std::runtime_error("cannot open /dev/null");
+    }
+    const pid_t pid = fork();
+    if (pid != 0) {
+        close(nothing);
+        if (pid < 0) {
+            throw std::runtime_error("fork failed");
+        }
+        return pid;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    setpgid(0, 0);
+    dup2(nothing, STDIN_FILENO);
+    dup2(output_fd >= 0 ? output_fd : nothing, STDOUT_FILENO);
+    dup2(error_fd >= 0 ? error_fd : nothing, STDERR_FILENO);
+    if (folder && chdir(folder) != 0) {
+        _exit(126);
+    }
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+}
+
+void stop_child(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
+    // The child's whole group: a window manager started through dbus-run-session is its grandchild.
+    kill(-pid, SIGTERM);
+    const bool ended = eventually([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 3000ms);
+    if (!ended) {
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+int wait_status(pid_t pid, std::chrono::milliseconds limit) {
+    int raw = 0;
+    const bool ended = eventually([&] { return waitpid(pid, &raw, WNOHANG) == pid; }, limit);
+    if (!ended) {
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+}
+
+std::vector<std::string> inherited_environment() {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        environment.emplace_back(*entry);
+    }
+    return environment;
+}
+
+std::vector<std::string> environment_without_display() {
+    std::vector<std::string> environment = inherited_environment();
+    std::erase_if(environment, [](const std::string& entry) {
+        return entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
+               entry.starts_with("WAYLAND_DISPLAY=");
+    });
+    return environment;
+}
+
+std::vector<std::string> program_environment(const std::string& display) {
+    std::vector<std::string> environment = environment_without_display();
+    environment.push_back("DISPLAY=" + display);
+    return environment;
+}
+
+std::filesystem::path own_folder(const char* kind) {
+    std::string folder = std::string("/tmp/animacoes-e2e-") + kind + "-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    return folder;
+}
+
+std::chrono::nanoseconds processor_time(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // After the command's name in parentheses: the state, then fields 4 to 13, then utime and stime.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 0; i < 11; ++i) {
+        fields >> field;
+    }
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    return std::chrono::nanoseconds((user + system) * 1'000'000'000LL / sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace e2e

@@ -1,0 +1,67 @@
+// The harness's children and its waits: every one with a deadline, stretched for slow runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <time.h>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Every wait of the harness, stretched by ANIMACOES_E2E_SLOWDOWN (a factor) for slow runs
+// such as under valgrind.
+std::chrono::milliseconds scaled(std::chrono::milliseconds limit);
+
+// Lets the program run on for the (scaled) time before the test looks again.
+void let_run(std::chrono::milliseconds time);
+
+// Polls `done` until it holds or the (scaled) limit has passed; says which.
+template <typename Predicate>
+bool eventually(Predicate done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + scaled(limit);
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        struct timespec pause {
+            0, 10'000'000
+        };
+        nanosleep(&pause, nullptr);
+    }
+}
+
+// Starts a child that ends with the test program, however that one ends, in a process group of
+// its own: its input and output on /dev/null, its errors into `error_fd` (or /dev/null), in
+// `folder` if one is given. Everything is prepared before the fork, so that the child calls only
+// functions that are safe in the child of a program with threads.
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int error_fd = -1,
+            const char* folder = nullptr, int output_fd = -1);
+
+// Ends a child and its group: SIGTERM, then SIGKILL after 3 s.
+void stop_child(pid_t pid);
+
+// The exit status of a child, or -signal; -1, with the child and its group killed, if it never
+// ends within the (scaled) limit.
+int wait_status(pid_t pid, std::chrono::milliseconds limit);
+
+// The test's own environment ("NAME=value"), without the display it may name, or with the given
+// X display in its place.
+std::vector<std::string> inherited_environment();
+std::vector<std::string> environment_without_display();
+std::vector<std::string> program_environment(const std::string& display);
+
+// A folder of the test's own under /tmp, for what made it to remove.
+std::filesystem::path own_folder(const char* kind);
+
+// The processor time a process has taken so far (user and system), from /proc.
+std::chrono::nanoseconds processor_time(pid_t pid);
+
+}  // namespace e2e

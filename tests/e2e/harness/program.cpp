@@ -1,0 +1,193 @@
+// The program under test in a private X server: started, found, watched and ended.
+#include "program.h"
+
+#include "platform/x11_property.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+// The shown window that the process `pid` says is its own (_NET_WM_PID), searched depth first:
+// a window manager puts it inside a frame of its own, and shows windows of its own too.
+Window find_shown_window(Display* display, Window parent, pid_t pid) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        const std::vector<long> owner = platform::x11_cardinals(display, children[i], "_NET_WM_PID", XA_CARDINAL, 1);
+        const bool owned = !owner.empty() && owner[0] == pid;
+        if (owned && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+            found = children[i];
+        } else {
+            found = find_shown_window(display, children[i], pid);
+        }
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+// ANIMACOES_E2E_WRAPPER, split at spaces, goes before the program (valgrind and its options).
+std::vector<std::string> command_line(const std::filesystem::path& executable) {
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("ANIMACOES_E2E_WRAPPER")) {
+        std::istringstream in(wrapper);
+        words.assign(std::istream_iterator<std::string>(in), {});
+    }
+    words.push_back(executable.string());
+    return words;
+}
+
+}  // namespace
+
+Program::Program(std::filesystem::path executable) : Program(x_server(), std::move(executable)) {}
+
+Program::Program(XServer& server, std::filesystem::path executable, const std::vector<std::string>& environment)
+    : server_(&server) {
+    char error_template[] = "/tmp/animacoes-e2e-stderr-XXXXXX";
+    const int error_fd = mkstemp(error_template);
+    error_file_ = error_template;
+    // Far from the build tree, so that nothing is found by way of the working directory.
+    std::vector<std::string> variables = program_environment(server.display_name());
+    variables.insert(variables.end(), server.environment().begin(), server.environment().end());
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    pid_ = spawn(command_line(executable), variables, error_fd, "/");
+    close(error_fd);
+}
+
+Program::~Program() {
+    if (!status_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(error_file_, ignored);
+}
+
+bool Program::wait_for_window() {
+    Display* display = server_->connection();
+    return eventually(
+               [&] {
+                   window_ = find_shown_window(display, DefaultRootWindow(display), pid_);
+                   return window_ != 0 || !running();
+               },
+               10s) &&
+           window_ != 0;
+}
+
+std::string Program::caption() const {
+    Display* display = server_->connection();
+    return platform::x11_text(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
+                              XInternAtom(display, "UTF8_STRING", False), 4096);
+}
+
+bool Program::wait_for_caption(const std::string& expected) {
+    return eventually([&] { return caption() == expected; }, 5s);
+}
+
+bool Program::choose(const char* key, std::initializer_list<const char*> modifiers, const std::string& caption) {
+    if (!wait_for_window() || !wait_for_caption("Escolha uma Animação")) {
+        return false;
+    }
+    press(key, modifiers);
+    return wait_for_caption(caption);
+}
+
+void Program::signal(int number) { kill(pid_, number); }
+
+Image Program::icon() const {
+    // Width, height, then one ARGB pixel a cardinal.
+    const std::vector<long> values =
+        platform::x11_all_cardinals(server_->connection(), window_, "_NET_WM_ICON", XA_CARDINAL, 1 << 20);
+    Image image;
+    if (values.size() < 2 || values[0] <= 0 || values[1] <= 0 ||
+        values.size() < 2 + static_cast<std::size_t>(values[0] * values[1])) {
+        return image;
+    }
+    image.width = static_cast<int>(values[0]);
+    image.height = static_cast<int>(values[1]);
+    for (long i = 0; i < values[0] * values[1]; ++i) {
+        const auto pixel = static_cast<unsigned long>(values[2 + static_cast<std::size_t>(i)]);
+        image.pixels.push_back({static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                static_cast<std::uint8_t>(pixel)});
+    }
+    return image;
+}
+
+Rect Program::client_area() const {
+    Display* display = server_->connection();
+    XWindowAttributes attributes{};
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(display, window_, &attributes) ||
+        !XTranslateCoordinates(display, window_, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+        return {0, 0, 0, 0};
+    }
+    return {x, y, attributes.width, attributes.height};
+}
+
+Rect Program::frame() const {
+    const Rect client = client_area();
+    // Left, right, top, bottom.
+    const std::vector<long> values =
+        platform::x11_cardinals(server_->connection(), window_, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (values.empty()) {
+        return client;
+    }
+    return {client.x - static_cast<int>(values[0]), client.y - static_cast<int>(values[2]),
+            client.width + static_cast<int>(values[0] + values[1]),
+            client.height + static_cast<int>(values[2] + values[3])};
+}
+
+Image Program::capture() const { return capture_window(server_->connection(), window_); }
+
+bool Program::running() {
+    if (status_) {
+        return false;
+    }
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) != pid_) {
+        return true;
+    }
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    return false;
+}
+
+std::optional<int> Program::wait_for_exit(std::chrono::milliseconds limit) {
+    eventually([this] { return !running(); }, limit);
+    return status_;
+}
+
+long Program::resident_kib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+std::string Program::error_output() const {
+    std::ifstream in(error_file_);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace e2e

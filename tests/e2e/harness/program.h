@@ -1,0 +1,89 @@
+// The program under test in a private X server: started, found, watched and ended.
+#pragma once
+
+#include "pictures.h"
+#include "processes.h"
+#include "x_server.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using XWindow = unsigned long;
+
+// The program under test, killed when the object goes if it has not ended.
+class Program {
+public:
+    explicit Program(std::filesystem::path executable = ANIMACOES_EXECUTABLE);
+    // The program on a server of the test's own, with variables of its own added to its
+    // environment ("NAME=value").
+    explicit Program(XServer& server, std::filesystem::path executable = ANIMACOES_EXECUTABLE,
+                     const std::vector<std::string>& environment = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Waits for the program's window to be shown; false if it never is.
+    bool wait_for_window();
+
+    std::string caption() const;
+    bool wait_for_caption(const std::string& expected);
+
+    // From the menu, once shown, into the screen that `key` leads to; false if it never shows.
+    bool choose(const char* key, std::initializer_list<const char*> modifiers, const std::string& caption);
+
+    // A press and release of `key`, with the modifier keys held around it, to the window.
+    void press(const char* key, std::initializer_list<const char*> modifiers = {});
+
+    // What a window manager sends when the user closes the window.
+    void request_close();
+
+    // A signal to the program, as from kill(1) or Ctrl+C in its terminal.
+    void signal(int number);
+
+    // Shows a magenta window over `area` of ours (in our window's coordinates) for a moment,
+    // then takes it away again, as another program's window passing over ours does.
+    void cover(const Rect& area);
+
+    // Resizes the window from outside: as a tiling window manager does on a bare server, as a
+    // user's drag of its border does under a window manager.
+    void resize(int width, int height);
+
+    Image capture() const;
+
+    // The client area in root coordinates, and the frame around it (_NET_FRAME_EXTENTS, all
+    // zero without a window manager).
+    Rect client_area() const;
+    Rect frame() const;
+
+    // The window's icon, from _NET_WM_ICON; empty when it has none.
+    Image icon() const;
+
+    // The exit status once the program has ended; nullopt if it is still running at the limit,
+    // or -signal if a signal ended it.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 5000ms);
+
+    bool running();
+
+    // Resident memory in KiB, from /proc.
+    long resident_kib() const;
+
+    pid_t pid() const { return pid_; }
+
+    std::string error_output() const;
+
+private:
+    XServer* server_;
+    pid_t pid_ = -1;
+    XWindow window_ = 0;
+    std::optional<int> status_;
+    std::filesystem::path error_file_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,52 @@
+// Native Wayland: a headless sway of the test's own, and the program in it on SDL's Wayland driver.
+#pragma once
+
+#include "pictures.h"
+#include "processes.h"
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Worked with wtype, seen with grim and swaymsg. As root, both run as nobody, since sway refuses
+// root.
+class SwaySession {
+public:
+    SwaySession(int width, int height);
+    ~SwaySession();
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+
+    void start_program();
+
+    // A press and release of `key`, from a virtual keyboard.
+    void press(const char* key);
+
+    // What a command of the session (swaymsg, grim) writes on its standard output.
+    std::string run(std::vector<std::string> command);
+
+    // The compositor's tree of windows, as JSON (swaymsg -t get_tree).
+    std::string tree();
+    bool wait_for_tree(const std::string& text);
+
+    // The whole output.
+    Image capture();
+
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 5000ms);
+    std::string error_output() const;
+
+private:
+    std::filesystem::path folder_;
+    std::vector<std::string> environment_;
+    pid_t sway_pid_ = -1;
+    pid_t program_pid_ = -1;
+    std::optional<int> status_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,73 @@
+// The desktops' window managers on a private Xvfb: started, replaced and killed.
+#include "processes.h"
+#include "x_server.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace e2e {
+
+// With a home folder of the test's own; openbox with a configuration that keeps the panel's margin
+// free, the others, which keep their settings in services of their desktop, on a session bus.
+pid_t XServer::spawn_window_manager(WindowManager manager) {
+    std::vector<std::string> environment = program_environment(name_);
+    environment.push_back("HOME=" + config_folder_.string());
+    switch (manager) {
+        case WindowManager::openbox: {
+            const std::filesystem::path config = config_folder_ / "rc.xml";
+            std::ofstream(config) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                                     "  <margins><top>0</top><bottom>"
+                                  << screen_.panel
+                                  << "</bottom><left>0</left><right>0</right></margins>\n"
+                                     "</openbox_config>\n";
+            return spawn({"openbox", "--config-file", config.string()}, environment);
+        }
+        case WindowManager::xfwm4: return spawn({"dbus-run-session", "xfwm4", "--replace"}, environment);
+        case WindowManager::mutter: return spawn({"dbus-run-session", "mutter", "--x11", "--replace"}, environment);
+        case WindowManager::kwin: return spawn({"dbus-run-session", "kwin_x11", "--replace"}, environment);
+    }
+    return -1;
+}
+
+void XServer::start_window_manager() {
+    config_folder_ = own_folder("desktop");
+    window_manager_pid_ = spawn_window_manager(screen_.manager);
+    // Ready once it has said so on the root window, and (openbox) set the work area its margin leaves.
+    const bool ready = eventually(
+        [&] {
+            return window_manager_check() != 0 &&
+                   (screen_.manager != WindowManager::openbox || work_area().height == screen_.height - screen_.panel);
+        },
+        20s);
+    if (!ready) {
+        throw std::runtime_error(std::string(name_of(screen_.manager)) + " did not start (is its package installed?)");
+    }
+}
+
+void XServer::replace_window_manager(WindowManager replacement) {
+    const long before = window_manager_check();
+    const pid_t started = spawn_window_manager(replacement);
+    const bool ready = eventually(
+        [&] {
+            const long check = window_manager_check();
+            return check != 0 && check != before;
+        },
+        20s);
+    stop_child(window_manager_pid_);
+    window_manager_pid_ = started;
+    if (!ready) {
+        throw std::runtime_error(std::string(name_of(replacement)) + " did not take over (is its package installed?)");
+    }
+}
+
+void XServer::kill_window_manager() {
+    kill(-window_manager_pid_, SIGKILL);
+    waitpid(window_manager_pid_, nullptr, 0);
+    window_manager_pid_ = -1;
+}
+
+}  // namespace e2e

@@ -1,0 +1,132 @@
+// Private X servers for the real-window tests: a bare Xvfb, one with a desktop's window manager,
+// or the Xwayland of GNOME's Wayland session.
+#include "x_server.h"
+
+#include "platform/x11_property.h"
+#include "processes.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+// The X errors of a request that raced the window's going away are expected, not fatal.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+XServer::XServer(const Screen& screen) : screen_(screen) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    // Only the end that Xvfb writes to goes on into the child.
+    fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
+    const std::string size =
+        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth);
+    pid_ = spawn(
+        {"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
+        inherited_environment());
+    close(pipe_ends[1]);
+    // Xvfb writes its display number, then a newline, once it accepts connections.
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + scaled(20s);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        pollfd readable{pipe_ends[0], POLLIN, 0};
+        if (poll(&readable, 1, 100) > 0) {
+            char buffer[16];
+            const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    close(pipe_ends[0]);
+    if (number.find('\n') == std::string::npos) {
+        stop_child(pid_);
+        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+    }
+    name_.assign(1, ':');
+    name_.append(number, 0, number.find('\n'));
+    connect("Xvfb");
+    if (screen.window_manager) {
+        start_window_manager();
+    }
+}
+
+void XServer::connect(const char* what) {
+    display_ = XOpenDisplay(name_.c_str());
+    if (!display_) {
+        stop_child(pid_);
+        throw std::runtime_error(std::string("cannot connect to ") + what + " on " + name_);
+    }
+    XSetErrorHandler(ignore_x_error);
+}
+
+const char* name_of(WindowManager manager) {
+    switch (manager) {
+        case WindowManager::openbox: return "openbox";
+        case WindowManager::xfwm4: return "xfwm4";
+        case WindowManager::mutter: return "mutter";
+        case WindowManager::kwin: return "kwin_x11";
+    }
+    return "";
+}
+
+long XServer::window_manager_check() const {
+    const std::vector<long> check =
+        platform::x11_cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return check.empty() ? 0 : check[0];
+}
+
+void XServer::set_resources(const std::string& text) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(display_, False);
+}
+
+void XServer::end() {
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+Rect XServer::work_area() const {
+    const std::vector<long> values =
+        platform::x11_cardinals(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL, 4);
+    if (values.empty()) {
+        return {0, 0, screen_.width, screen_.height};
+    }
+    return {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+            static_cast<int>(values[3])};
+}
+
+XServer::~XServer() {
+    stop_child(window_manager_pid_);
+    if (display_) {
+        XCloseDisplay(display_);
+    }
+    stop_child(pid_);
+    if (!config_folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(config_folder_, ignored);
+    }
+}
+
+XServer& x_server() {
+    static XServer server;
+    return server;
+}
+
+}  // namespace e2e

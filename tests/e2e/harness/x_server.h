@@ -1,0 +1,100 @@
+// Private X servers for the real-window tests: a bare Xvfb, one with a desktop's window manager,
+// or the Xwayland of GNOME's Wayland session.
+#pragma once
+
+#include "scene.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace e2e {
+
+// The window managers of Debian's desktops: LXDE's, Xfce's, GNOME's and KDE Plasma's on X11.
+enum class WindowManager { openbox, xfwm4, mutter, kwin };
+
+const char* name_of(WindowManager manager);
+
+// The screen of a private Xvfb, and whether a window manager runs on it; openbox keeps a bottom
+// margin free as a panel would.
+struct Screen {
+    int width = scene::WIDTH;
+    int height = scene::HEIGHT;
+    int depth = 24;
+    bool window_manager = false;
+    int panel = 0;
+    WindowManager manager = WindowManager::openbox;
+};
+
+struct Rect {
+    int x, y, width, height;
+    bool contains(const Rect& inner) const {
+        return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width &&
+               inner.y + inner.height <= y + height;
+    }
+};
+
+// GNOME's Wayland session: mutter, headless with one virtual monitor, and its Xwayland.
+struct GnomeOnWayland {};
+
+// A private Xvfb on a free display, with its window manager if asked for, stopped when the
+// object goes.
+class XServer {
+public:
+    explicit XServer(const Screen& screen = {});
+    // The Xwayland of a private GNOME Wayland session, whose mutter manages the windows.
+    XServer(GnomeOnWayland, const Screen& screen);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display_name() const { return name_; }
+    // What a client of the server needs in its environment besides DISPLAY ("NAME=value").
+    const std::vector<std::string>& environment() const { return environment_; }
+    _XDisplay* connection() const { return display_; }
+    const Screen& screen() const { return screen_; }
+    pid_t pid() const { return pid_; }
+
+    // The root window's _NET_WORKAREA, or the whole screen when no window manager sets it.
+    Rect work_area() const;
+
+    // The window that _NET_SUPPORTING_WM_CHECK on the root names, a running window manager's
+    // own; 0 when none runs.
+    long window_manager_check() const;
+
+    // Another window manager takes over from the running one, as with --replace.
+    void replace_window_manager(WindowManager replacement = WindowManager::xfwm4);
+
+    // The window manager dies at once (SIGKILL), leaving the windows to the bare server.
+    void kill_window_manager();
+
+    // Sets the root window's RESOURCE_MANAGER, the X resources a desktop publishes (Xft.dpi).
+    void set_resources(const std::string& text);
+
+    // The server dies at once (SIGKILL), as at a log-out, a crash or a dropped connection; the
+    // harness's own connection is closed first, and no request of the harness may follow.
+    void end();
+
+private:
+    // Connects to name_, or stops the server and throws.
+    void connect(const char* what);
+    void start_window_manager();
+    pid_t spawn_window_manager(WindowManager manager);
+
+    Screen screen_;
+    pid_t pid_ = -1;
+    pid_t window_manager_pid_ = -1;
+    std::filesystem::path config_folder_;
+    std::string name_;
+    std::vector<std::string> environment_;
+    _XDisplay* display_ = nullptr;
+};
+
+// The one Xvfb of this test program.
+XServer& x_server();
+
+}  // namespace e2e
