@@ -2,6 +2,8 @@
 #include "processes.h"
 #include "x_server.h"
 
+#include <X11/Xlib.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -33,17 +35,48 @@ pid_t XServer::spawn_window_manager(WindowManager manager) {
     return -1;
 }
 
+namespace {
+
+// Whether a window mapped now is managed and shown within a second.
+bool maps_a_window(Display* display) {
+    XSetWindowAttributes attributes{};
+    const Window probe = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, 0, &attributes);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    const bool mapped = eventually(
+        [&] {
+            XWindowAttributes state{};
+            return XGetWindowAttributes(display, probe, &state) && state.map_state == IsViewable;
+        },
+        1s);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return mapped;
+}
+
+// Whether the window manager maps the windows it is asked to. It says it runs on the root window
+// (and openbox sets its work area) before it is ready: a window mapped in the first few
+// milliseconds after is often never managed and never shown, its map request lost. A new probe
+// window is asked for each second until one is shown.
+bool manages_windows(Display* display) {
+    return eventually([&] { return maps_a_window(display); }, 20s);
+}
+
+}  // namespace
+
 void XServer::start_window_manager() {
     config_folder_ = own_folder("desktop");
     window_manager_pid_ = spawn_window_manager(screen_.manager);
-    // Ready once it has said so on the root window, and (openbox) set the work area its margin leaves.
+    // Ready once it has said so on the root window, (openbox) set the work area its margin leaves,
+    // and maps windows.
     const bool ready = eventually(
         [&] {
             return window_manager_check() != 0 &&
                    (screen_.manager != WindowManager::openbox || work_area().height == screen_.height - screen_.panel);
         },
         20s);
-    if (!ready) {
+    if (!ready || !manages_windows(display_)) {
         throw std::runtime_error(std::string(name_of(screen_.manager)) + " did not start (is its package installed?)");
     }
 }
@@ -59,7 +92,7 @@ void XServer::replace_window_manager(WindowManager replacement) {
         20s);
     stop_child(window_manager_pid_);
     window_manager_pid_ = started;
-    if (!ready) {
+    if (!ready || !manages_windows(display_)) {
         throw std::runtime_error(std::string(name_of(replacement)) + " did not take over (is its package installed?)");
     }
 }

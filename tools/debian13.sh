@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# make test on Debian 13 as a new user of that release would run it: a minimal Debian 13 system
+# made once with debootstrap and kept in a cache folder, a fresh clone of this checkout's HEAD in
+# it, and make test there, as root, without a display. The packages make test installs stay in
+# the cached system, so later runs start from them.
+set -euo pipefail
+
+source_tree=$(cd "$(dirname "$0")/.." && pwd)
+cache=${ANIMACOES_DEBIAN13_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/animacoes/debian-13}
+root=$cache/root
+mirror=${ANIMACOES_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "The Debian 13 run needs root (debootstrap, chroot, mounts)." >&2
+  exit 1
+fi
+
+if [ ! -e "$root/.animacoes-complete" ]; then
+  echo "Making a minimal Debian 13 system in $root (log: $cache/debootstrap.log)"
+  rm -rf "$root"
+  mkdir -p "$cache"
+  if ! debootstrap --variant=minbase --include=git,make,ca-certificates trixie "$root" "$mirror" \
+      > "$cache/debootstrap.log" 2>&1; then
+    tail -20 "$cache/debootstrap.log"
+    echo "debootstrap failed." >&2
+    exit 1
+  fi
+  touch "$root/.animacoes-complete"
+fi
+
+mounted=()
+unmount_all() {
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount -l "${mounted[i]}" 2>/dev/null || true
+  done
+}
+trap unmount_all EXIT
+mount_in() {
+  mount "$@"
+  mounted+=("${@: -1}")
+}
+mount_in -t proc proc "$root/proc"
+mount_in -t sysfs sys "$root/sys"
+mount_in --bind /dev "$root/dev"
+mount_in -t devpts devpts "$root/dev/pts"
+mount_in -t tmpfs tmpfs "$root/dev/shm"
+mount_in -t tmpfs tmpfs "$root/tmp"
+mount_in -t tmpfs tmpfs "$root/run"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+rm -rf "$root/work/animacoes"
+mkdir -p "$root/work"
+git clone -q "$source_tree" "$root/work/animacoes"
+
+echo "make test on Debian 13 ($(cat "$root/etc/debian_version"))"
+chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+  bash -c 'cd /work/animacoes && make test' < /dev/null
