@@ -39,7 +39,8 @@ define build-preset
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 
-.PHONY: all build run test test-sanitize memcheck bench package screenshots lint deps test-deps fuzz-deps bench-deps
+.PHONY: all build run test test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
+	bench-deps
 
 all: build
 
@@ -107,6 +108,12 @@ test-sanitize: test-deps fuzz-deps
 	ctest --preset sanitize -j $(JOBS)
 	$(call build-preset,fuzz)
 	ctest --preset fuzz -j $(JOBS)
+
+# make test on a minimal Debian 13 system, made once with debootstrap and kept in
+# ~/.cache/animacoes/debian-13 (ANIMACOES_DEBIAN13_CACHE), with a fresh clone of HEAD; as root.
+test-debian13:
+	$(call install-packages,debootstrap git)
+	bash tools/debian13.sh
 
 # The real program under valgrind, driven by the real-window tests labelled memcheck through both
 # animations, a resize and both endings. Any invalid read or write or use of uninitialised memory

@@ -14,12 +14,12 @@ namespace {
 
 // SDL's X11 present sends one request per rectangle, and the server's cost per request soon
 // outweighs the copy of a whole frame. Measured by make bench under Xvfb on 2 cores, medians of
-// 5 (BM_WindowBoxes, BM_WindowBoxArea): a whole 1920 × 1080 clear and present took 1.2-1.3 ms;
-// 32 boxes of 13 × 13 pixels 0.12 ms, 256 of them 0.29 ms, 1024 0.75 ms and 2048 1.37 ms; bands
-// covering a quarter of the window 0.24 ms, three quarters 0.56 ms and all of it 0.73 ms. Beyond
-// 1500 boxes, or boxes covering three quarters of the window, the whole frame costs no more.
-// The fireworks' 50 or so boxes go as boxes, and so do the 440 or so that the celestial bodies
-// change a frame.
+// 5 (BM_WindowClearPresent, BM_WindowBoxes, BM_WindowBoxArea): a whole 1920 × 1080 clear and
+// present took 1.2-1.3 ms; 32 boxes of 13 × 13 pixels 0.12 ms, 256 of them 0.29 ms, 1024 0.75 ms
+// and 2048 1.37 ms; bands covering a quarter of the window 0.24 ms, three quarters 0.56 ms and all
+// of it 0.73 ms. Beyond 1500 boxes, or boxes covering three quarters of the window, the whole
+// frame costs no more. The fireworks' 50 or so boxes go as boxes, and so do the 440 or so that the
+// celestial bodies change a frame.
 constexpr std::size_t MOST_BOXES = 1500;
 constexpr long MOST_BOXES_AREA_QUARTERS = 3;
 

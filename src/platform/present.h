@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// Asks SDL for the X11 shared-memory present, far faster than its default of a software OpenGL
-// texture, before the first window is made; a user's own setting of the hint still wins. Whether
-// it was asked for.
+// Asks SDL for the X11 shared-memory present before the first window is made: far faster than its
+// default of a software OpenGL texture (BM_WindowClearPresent under Xvfb: 1.2 ms against 13 ms a
+// whole 1920 × 1080 frame). A user's own setting of the hint still wins. Whether it was asked for.
 bool prefer_shared_memory_present();
 
 // Gives the choice back to SDL's default path, which takes a new video subsystem: every window of
