@@ -5,7 +5,7 @@ BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-RUN_PACKAGES := cmake g++ make libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-freefont-ttf
+RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libwayland-dev fonts-freefont-ttf
 # libgl1-mesa-dri: a desktop's OpenGL drivers, which SDL's default present path opens (30-bit screens).
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb libxtst-dev \
 	desktop-file-utils openbox xfwm4 mutter kwin-x11 xwayland sway wtype grim dbus-daemon libgl1-mesa-dri lintian appstream man-db

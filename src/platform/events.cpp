@@ -1,6 +1,7 @@
 // The event pass: every queued event at once, and the requests to stop.
 #include "platform/events.h"
 
+#include "platform/lost_display.h"
 #include "platform/process.h"
 #include "platform/window_events.h"
 
@@ -29,6 +30,7 @@ std::span<const SDL_Event> take_events() {
         count += static_cast<std::size_t>(taken);
     }
     for (std::size_t i = 0; i < count; ++i) {
+        end_if_quit_on_lost_display(events[i]);
         watch_window_event(events[i]);
     }
     return {events.data(), count};

@@ -81,4 +81,21 @@ TEST(NativeWayland, TheCompositorsCloseEndsTheMenuWithStatusZero) {
     EXPECT_EQ(sway.wait_for_exit(), 0) << sway.error_output();
 }
 
+// As a lost X display does: status 1 within a second and one line, on every screen.
+TEST(NativeWayland, TheCompositorsDeathEndsEveryScreenWithStatusOneAndOneLine) {
+    for (const auto& [key, caption] :
+         {std::pair{"", MENU}, std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+        SwaySession sway(1920, 1080);
+        sway.start_program();
+        ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
+        if (*key != '\0') {
+            sway.press(key);
+        }
+        ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\"")) << caption;
+        sway.kill_compositor();
+        EXPECT_EQ(sway.wait_for_exit(1000ms), 1) << caption;
+        EXPECT_EQ(sway.error_output(), "animacoes: the connection to the display was lost\n") << caption;
+    }
+}
+
 }  // namespace

@@ -132,6 +132,12 @@ bool SwaySession::wait_for_tree(const std::string& text) {
 
 Image SwaySession::capture() { return image_of_ppm(run({"grim", "-t", "ppm", "-"})); }
 
+void SwaySession::kill_compositor() {
+    kill(-sway_pid_, SIGKILL);
+    waitpid(sway_pid_, nullptr, 0);
+    sway_pid_ = -1;
+}
+
 std::optional<int> SwaySession::wait_for_exit(std::chrono::milliseconds limit) {
     if (!status_) {
         const int status = wait_status(program_pid_, limit);

@@ -38,6 +38,10 @@ public:
     // The whole output.
     Image capture();
 
+    // The compositor dies at once (SIGKILL), as at a crash, leaving the program without its
+    // connection.
+    void kill_compositor();
+
     std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 5000ms);
     std::string error_output() const;
 
