@@ -7,6 +7,7 @@
 #include "platform/font.h"
 #include "platform/present.h"
 #include "platform/process.h"
+#include "platform/text_images.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace {
 // The menu's state, from its start-up to the end of the process.
 platform::Canvas* screen = nullptr;
 TTF_Font* font = nullptr;
+// The five lines as the font renders them at its fitted size: a still menu renders nothing again.
+platform::TextImages text_images;
 
 // The animations' entry operations under the menu's own names for them; a pointer to either
 // would lose that it never returns.
@@ -78,6 +81,7 @@ void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
     if (fit_of(text_font, canvas.scale()) == last_fit) {
         return;
     }
+    text_images.forget();
     for (int points = platform::scaled_points(font_points(FONT_SIZE), canvas.scale()); points >= 1; --points) {
         if (TTF_SetFontSize(text_font, points) != 0) {
             platform::report_failure("TTF_SetFontSize");
@@ -94,13 +98,12 @@ void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
 }  // namespace
 
 void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int x, int y) {
-    SDL_Surface* text_surface = TTF_RenderUTF8_Blended(text_font, text, SDL_Color{color.r, color.g, color.b, 255});
-    if (!text_surface) {
+    const platform::TextImage text_surface = text_images.render(text_font, text, color);
+    if (!text_surface.image) {
         platform::report_failure("TTF_RenderUTF8_Blended");
         return;
     }
-    platform::draw_centred(*screen, text_surface, x, y);
-    SDL_FreeSurface(text_surface);
+    platform::draw_centred(*screen, text_surface.image, text_surface.key, x, y);
 }
 
 void draw_menu(TTF_Font* text_font) {
@@ -129,6 +132,7 @@ void start_up() {
     std::array<const char*, MENU_LINES.size()> texts{};
     std::ranges::transform(MENU_LINES, texts.begin(), &MenuLine::text);
     font = platform::load_font(platform::default_font_candidates(), font_points(FONT_SIZE), texts);
+    platform::close_at_shut_down([] { text_images.forget(); });
 }
 
 void main() {

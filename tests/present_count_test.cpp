@@ -1,6 +1,7 @@
 // The presents of whole screens, counted by standing in for SDL's: this program defines them over
-// the library's own and hands each call on. The menu presents once a display refresh, no more; an
-// animation's stop ends it after the frames the animation owes.
+// the library's own and hands each call on. The menu draws once a display refresh, no more, and a
+// still menu presents its first frame only; an animation's stop ends it after the frames the
+// animation owes.
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
 #include "menu.h"
@@ -19,6 +20,7 @@
 namespace {
 
 std::atomic<int> presents{0};
+std::atomic<int> blits{0};
 std::atomic<std::uint64_t> last_present{0};
 
 template <typename Function>
@@ -45,24 +47,31 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
     return update(window, rects, count);
 }
 
+// SDL_BlitSurface is this function's macro: the menu blits its five lines once a frame.
+extern "C" int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
+    static const auto blit = sdls<int (*)(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*)>("SDL_UpperBlit");
+    ++blits;
+    return blit(source, from, target, to);
+}
+
 namespace {
 
-// The presents of the menu's first second, told at its ending.
+// The menu's frames and presents of its first second, told at its ending.
 [[noreturn]] void run_menu_for_a_second() {
     menu::start_up();
     report_then_escape([] {
         SDL_DisplayMode mode{};
         SDL_GetCurrentDisplayMode(0, &mode);
-        std::fprintf(stderr, "%d presents at %d Hz\n", presents.load(), mode.refresh_rate);
+        std::fprintf(stderr, "%d frames, %d presents at %d Hz\n", blits.load() / 5, presents.load(), mode.refresh_rate);
     });
     menu::main();
 }
 
-TEST(MenuPacing, PresentsAboutOnceARefreshAndNoMore) {
+TEST(MenuPacing, DrawsAboutOnceARefreshAndAStillMenuPresentsOnlyItsFirstFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60.
     EXPECT_EXIT(run_menu_for_a_second(), testing::ExitedWithCode(0),
-                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) presents at (60|0) Hz\n$");
+                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) frames, 1 presents at (60|0) Hz\n$");
 }
 
 // Seen at exit, with the stop queued before the animation began: the celestial bodies finish

@@ -80,20 +80,22 @@ void Canvas::clear(Color color) {
 }
 
 bool Canvas::Mark::repeats(const Mark& other) const {
-    return repeatable && other.repeatable && pixel == other.pixel && SDL_RectEquals(&whole_box, &other.whole_box);
+    return key == other.key && SDL_RectEquals(&whole_box, &other.whole_box);
 }
 
 void Canvas::note_disc(const SDL_Rect& whole_box, Uint32 pixel) {
     SDL_Rect visible{};
     if (SDL_IntersectRect(&whole_box, &area_, &visible)) {
-        this_frame_.push_back({visible, whole_box, pixel, true});
+        this_frame_.push_back({visible, whole_box, pixel});
     }
 }
 
-void Canvas::note_drawn(const SDL_Rect& box) {
+void Canvas::note_image(const SDL_Rect& whole_box, std::uint64_t image_key) {
+    // Above every 32-bit pixel value, so that no image is taken for a disc.
+    constexpr std::uint64_t IMAGE_KEYS = std::uint64_t{1} << 32;
     SDL_Rect visible{};
-    if (SDL_IntersectRect(&box, &area_, &visible)) {
-        this_frame_.push_back({visible, visible, 0, false});
+    if (SDL_IntersectRect(&whole_box, &area_, &visible)) {
+        this_frame_.push_back({visible, whole_box, IMAGE_KEYS + image_key});
     }
 }
 
@@ -140,14 +142,15 @@ void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
     prefetch_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface_length(radius));
 }
 
-void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y) {
+void draw_centred(Canvas& canvas, SDL_Surface* image, std::uint64_t image_key, int x, int y) {
     const SDL_Point centre = canvas.to_surface(x, y);
-    SDL_Rect place{centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h};
+    const SDL_Rect whole_box{centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h};
+    // SDL_BlitSurface leaves in its rectangle the part it drew.
+    SDL_Rect place = whole_box;
     if (SDL_BlitSurface(image, nullptr, canvas.surface(), &place) != 0) {
         report_failure("SDL_BlitSurface");
     }
-    // The blit left in `place` the part it drew.
-    canvas.note_drawn(place);
+    canvas.note_image(whole_box, image_key);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -58,8 +59,9 @@ public:
     // outside the window.
     void note_disc(const SDL_Rect& whole_box, Uint32 pixel);
 
-    // Records any other drawing, such as an image, which is taken to change its box every frame.
-    void note_drawn(const SDL_Rect& box);
+    // Records an image drawn by its whole box and a key that names its pixels: the same key in the
+    // same box is the same drawing, which changes nothing when a frame repeats it in its place.
+    void note_image(const SDL_Rect& whole_box, std::uint64_t image_key);
 
     // Whether the whole surface changed since the frame last presented (a new surface, a clear of
     // another colour, a window that lost what it showed); otherwise changed_boxes() holds all
@@ -90,12 +92,11 @@ private:
     // Half away from zero, as std::lround, without its call.
     static int rounded(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
 
-    // One drawing of a frame.
+    // One drawing of a frame: the same whole box and key draw the same pixels again.
     struct Mark {
         SDL_Rect box;        // what it changed, inside the scene
         SDL_Rect whole_box;  // unclipped
-        Uint32 pixel;
-        bool repeatable;  // whether the same whole box and pixel draw the same pixels again
+        std::uint64_t key;   // a disc's pixel value, or an image's key above every pixel value
         bool repeats(const Mark& other) const;
     };
 
@@ -126,7 +127,8 @@ void prefetch_disc(const Canvas& canvas, int x, int y, int radius);
 
 // Copies an image, blended by its alpha, so that its centre lies on (x, y); an odd width or
 // height puts the extra pixel right of or below the centre. The image is drawn at its own size:
-// a scaled scene needs it made at the scale.
-void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y);
+// a scaled scene needs it made at the scale. `image_key` names the image's pixels (TextImages
+// gives each image its own), so that the same image drawn again in its place changes nothing.
+void draw_centred(Canvas& canvas, SDL_Surface* image, std::uint64_t image_key, int x, int y);
 
 }  // namespace platform

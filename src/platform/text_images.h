@@ -1,0 +1,42 @@
+// Lines of text rendered once: a still picture draws the same lines every frame.
+#pragma once
+
+#include "platform/color.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A rendered line and the key that names its pixels, for the canvas to know it drawn again.
+struct TextImage {
+    SDL_Surface* image;
+    std::uint64_t key;
+};
+
+// The lines rendered so far, blended (anti-aliased, on a transparent background), each kept until
+// forget(): the owner forgets them whenever it sets the font to another size, and at the shut-down.
+// No destructor frees them, so that nothing at exit touches SDL.
+class TextImages {
+public:
+    // The line as the font renders it now in that colour; a null image when it cannot be
+    // rendered.
+    TextImage render(TTF_Font* font, const char* text, Color color);
+
+    void forget();
+
+private:
+    struct Entry {
+        TTF_Font* font;
+        std::string text;
+        Color color;
+        TextImage rendered;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace platform
