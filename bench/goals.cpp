@@ -30,6 +30,10 @@ const std::vector<Goal>& goals() {
         {"BM_FireworksShare", nullptr, "fireworks and X server, share of a core", "<= 2%", Screen::scene},
         {"BM_FireworksShare", nullptr, "fireworks and X server, share of a core", "<= the bare clear and present's",
          Screen::larger},
+        {"BM_MinimizedCelestialShare", nullptr, "celestial bodies minimized and X server, share of a core", "<= 0.5%",
+         Screen::any},
+        {"BM_MinimizedFireworksShare", nullptr, "fireworks minimized and X server, share of a core", "<= 0.5%",
+         Screen::any},
     };
     return table;
 }

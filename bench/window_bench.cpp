@@ -113,6 +113,22 @@ void BM_FireworksShare(benchmark::State& state) {
     loop_share(state, [&](platform::Canvas& screen) { fireworks.at(screen, SDL_GetTicks64()); });
 }
 
+// The same loops while nobody sees the window, as when it is minimized: the objects move on, the
+// drawing and the present are left undone.
+template <typename Frame>
+void unseen_share(benchmark::State& state, Frame frame) {
+    window_canvas().set_seen(false);
+    loop_share(state, frame);
+    window_canvas().set_seen(true);
+}
+
+void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, frames::CelestialFrames{}); }
+
+void BM_MinimizedFireworksShare(benchmark::State& state) {
+    frames::FireworksFrames fireworks;
+    unseen_share(state, [&](platform::Canvas& screen) { fireworks.at(screen, SDL_GetTicks64()); });
+}
+
 // The present of N small boxes, 13 × 13 as a firework's, against the whole frame's: where the
 // present's threshold of boxes comes from.
 void BM_WindowBoxes(benchmark::State& state) {
@@ -223,9 +239,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_WindowBoxes", BM_WindowBoxes)->RangeMultiplier(2)->Range(32, 2048);
     benchmark::RegisterBenchmark("BM_WindowBoxArea", BM_WindowBoxArea)->DenseRange(25, 100, 25);
     using Loop = void (*)(benchmark::State&);
-    for (const auto& [name, loop] : {std::pair<const char*, Loop>{"BM_ClearPresentShare", BM_ClearPresentShare},
-                                     std::pair<const char*, Loop>{"BM_CelestialShare", BM_CelestialShare},
-                                     std::pair<const char*, Loop>{"BM_FireworksShare", BM_FireworksShare}}) {
+    for (const auto& [name, loop] :
+         {std::pair<const char*, Loop>{"BM_ClearPresentShare", BM_ClearPresentShare},
+          std::pair<const char*, Loop>{"BM_CelestialShare", BM_CelestialShare},
+          std::pair<const char*, Loop>{"BM_FireworksShare", BM_FireworksShare},
+          std::pair<const char*, Loop>{"BM_MinimizedCelestialShare", BM_MinimizedCelestialShare},
+          std::pair<const char*, Loop>{"BM_MinimizedFireworksShare", BM_MinimizedFireworksShare}}) {
         benchmark::RegisterBenchmark(name, loop)
             ->UseManualTime()
             ->Iterations(1)

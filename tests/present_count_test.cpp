@@ -6,6 +6,8 @@
 #include "fireworks_animation.h"
 #include "menu.h"
 #include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/present.h"
 #include "platform/window.h"
 #include "scene.h"
 #include "sdl_fixture.h"
@@ -16,6 +18,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -67,11 +71,12 @@ namespace {
     menu::main();
 }
 
-TEST(MenuPacing, DrawsAboutOnceARefreshAndAStillMenuPresentsOnlyItsFirstFrame) {
+TEST(MenuPacing, DrawsAboutOnceARefreshAndAStillMenuPresentsNoMoreThanItsFirstFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60.
+    // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60. The
+    // first frame is presented whole, and whole again once SDL tells that the window shows.
     EXPECT_EXIT(run_menu_for_a_second(), testing::ExitedWithCode(0),
-                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) frames, 1 presents at (60|0) Hz\n$");
+                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) frames, [12] presents at (60|0) Hz\n$");
 }
 
 // Seen at exit, with the stop queued before the animation began: the celestial bodies finish
@@ -102,6 +107,61 @@ TEST(AnimationEnding, TheCelestialBodiesFinishTheFrameOfTheStopWithItsWaitTheFir
             },
             testing::ExitedWithCode(0), c.seen);
     }
+}
+
+SDL_Event window_event(Uint8 which) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = which;
+    event.window.windowID = SDL_GetWindowID(platform::program_window());
+    return event;
+}
+
+// Frames of the bodies while the window is minimized, then restored: said at the end, how many
+// presents the minimized frames made, and whether the first frame after is whole and shows the
+// bodies where they have moved to.
+[[noreturn]] void minimize_then_restore() {
+    platform::Canvas& screen = *platform::start_display("", scene::WIDTH, scene::HEIGHT);
+    std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
+    auto frame = [&] {
+        celestial_bodies_animation::update_all(bodies);
+        celestial_bodies_animation::draw_all(screen, bodies);
+    };
+    frame();
+    platform::present(screen);
+    push_all({window_event(SDL_WINDOWEVENT_MINIMIZED)});
+    platform::take_events();
+    const int before = presents;
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        platform::present(screen);
+    }
+    const int while_minimized = presents - before;
+    push_all({window_event(SDL_WINDOWEVENT_RESTORED)});
+    platform::take_events();
+    frame();
+    const bool whole = screen.whole_changed();
+    // The same bodies drawn anew on a surface of their own: the pixels the window must show.
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, screen.surface()->w, screen.surface()->h, 32,
+                                                        screen.surface()->format->format);
+    platform::Canvas redrawn(fresh, scene::WIDTH, scene::HEIGHT);
+    celestial_bodies_animation::draw_all(redrawn, bodies);
+    bool current = true;
+    for (int y = 0; y < fresh->h && current; ++y) {
+        current = std::memcmp(static_cast<Uint8*>(fresh->pixels) + y * fresh->pitch,
+                              static_cast<Uint8*>(screen.surface()->pixels) + y * screen.surface()->pitch,
+                              static_cast<std::size_t>(fresh->w) * 4) == 0;
+    }
+    platform::present(screen);
+    std::fprintf(stderr, "%d presents while minimized; then %s and %s\n", while_minimized, whole ? "whole" : "in boxes",
+                 current ? "current" : "stale");
+    std::exit(0);
+}
+
+TEST(Minimized, AWindowNobodySeesPresentsNothingAndShownAgainItsFirstFrameIsWholeAndCurrent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(minimize_then_restore(), testing::ExitedWithCode(0),
+                "0 presents while minimized; then whole and current\n$");
 }
 
 }  // namespace

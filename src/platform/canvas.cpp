@@ -61,7 +61,22 @@ void Canvas::retarget(SDL_Surface* surface) {
     SDL_SetClipRect(surface, &area_);
 }
 
+void Canvas::set_seen(bool seen) {
+    if (seen && !seen_) {
+        // What the surface holds is no frame's: the next clear fills all of it, the next present
+        // shows all of it.
+        holds_last_frame_ = false;
+        whole_changed_ = true;
+        last_frame_.clear();
+        this_frame_.clear();
+    }
+    seen_ = seen;
+}
+
 void Canvas::clear(Color color) {
+    if (!seen_) {
+        return;
+    }
     // Mapped once: a frame erases a thousand boxes.
     const Uint32 pixel = SDL_MapRGB(surface_->format, color.r, color.g, color.b);
     if (holds_last_frame_ && color == cleared_) {
@@ -130,6 +145,9 @@ std::span<const SDL_Rect> Canvas::changed_boxes() {
 void clear(Canvas& canvas, Color color) { canvas.clear(color); }
 
 void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
+    if (!canvas.seen()) {
+        return;
+    }
     const SDL_Point centre = canvas.to_surface(x, y);
     const int scaled = canvas.to_surface_length(radius);
     const Uint32 pixel = SDL_MapRGB(canvas.surface()->format, color.r, color.g, color.b);
@@ -138,11 +156,17 @@ void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
 }
 
 void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
+    if (!canvas.seen()) {
+        return;
+    }
     const SDL_Point centre = canvas.to_surface(x, y);
     prefetch_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface_length(radius));
 }
 
 void draw_centred(Canvas& canvas, SDL_Surface* image, std::uint64_t image_key, int x, int y) {
+    if (!canvas.seen()) {
+        return;
+    }
     const SDL_Point centre = canvas.to_surface(x, y);
     const SDL_Rect whole_box{centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h};
     // SDL_BlitSurface leaves in its rectangle the part it drew.

@@ -78,6 +78,11 @@ public:
     // The window lost what it showed (uncovered, full screen): the next frame shows whole.
     void show_whole() { whole_changed_ = true; }
 
+    // Whether anyone can see the window (it is not minimized or hidden). While nobody can, the
+    // drawing verbs and the present leave their work undone; seen again, the next frame is whole.
+    bool seen() const { return seen_; }
+    void set_seen(bool seen);
+
     // The frame is on screen: from now on only what changes needs showing.
     void mark_presented() {
         whole_changed_ = false;
@@ -110,6 +115,7 @@ private:
     Color cleared_{};
     bool whole_changed_ = true;
     bool showed_a_frame_ = false;
+    bool seen_ = true;
     // Both keep their room from frame to frame: after the first frames nothing is allocated.
     std::vector<Mark> last_frame_;
     std::vector<Mark> this_frame_;

@@ -73,6 +73,9 @@ void fall_back_to_default_present() {
 }
 
 void present(Canvas& screen) {
+    if (!screen.seen()) {
+        return;
+    }
     if (present_changes(screen) == 0) {
         screen.mark_presented();
         return;

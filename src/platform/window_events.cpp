@@ -1,10 +1,33 @@
-// What the window does on its own events: a new size, an uncovering, F11.
+// What the window does on its own events: a new size, an uncovering, F11, being hidden and shown.
 #include "platform/window_events.h"
 
 #include "platform/full_screen.h"
 #include "platform/window.h"
 
 namespace platform {
+namespace {
+
+// Minimized or hidden, the window shows nothing of what is drawn; restored or uncovered, it shows
+// again. SDL may tell of the restoring before the window is mapped again, when a whole frame
+// presented is lost: its showing shows the whole frame again.
+void watch_visibility(Uint8 window_event) {
+    Canvas& canvas = *window_canvas();
+    switch (window_event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: canvas.set_seen(false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: canvas.set_seen(true); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Another window uncovered ours, or ours was mapped again: what it showed is lost.
+            canvas.set_seen(true);
+            canvas.show_whole();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
 
 void watch_window_event(const SDL_Event& event) {
     SDL_Window* window = program_window();
@@ -13,9 +36,8 @@ void watch_window_event(const SDL_Event& event) {
     }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         retake_surface();
-    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        // Another window uncovered ours: what it showed there is lost.
-        window_canvas()->show_whole();
+    } else if (event.type == SDL_WINDOWEVENT) {
+        watch_visibility(event.window.event);
     } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
         // The switch may give the window a new surface at once; the one taken now is whole.
         toggle_full_screen(window);

@@ -152,18 +152,37 @@ TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {
     }
 }
 
+struct AnimationScreen {
+    const char* key;
+    const char* caption;
+    bool (*drawn)(Rgb);
+};
+
+const AnimationScreen ANIMATION_SCREENS[] = {
+    {"1", "Movimento dos Astros Celestes", is_grey_body},
+    {"2", "Fogos de Artifício",
+     [](Rgb pixel) { return std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS); }},
+};
+
+// The window shows a whole and current frame of the animation: nothing but its colours on black,
+// and no disc left from an earlier frame, which would make a trail of two: each patch is one disc.
+void expect_whole_current_frame(const Image& image, const AnimationScreen& screen) {
+    EXPECT_TRUE(std::ranges::all_of(image.pixels, [&](Rgb pixel) { return pixel.is_black() || screen.drawn(pixel); }))
+        << screen.caption << ": something else than the animation is shown";
+    int round = 0, whole = 0;
+    for (const Blob& blob : find_blobs(image)) {
+        if (blob.one_colour && inside(blob, image)) {
+            ++whole;
+            round += blob.width() == blob.height();
+        }
+    }
+    EXPECT_GT(whole, 0) << screen.caption << ": nothing drawn";
+    EXPECT_GE(round * 10, whole * 8) << screen.caption << ": " << round << " of " << whole << " patches round";
+}
+
 // Another window passing over ours: what it covered is drawn again within a frame or two.
 TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherAnimation) {
-    const struct {
-        const char* key;
-        const char* caption;
-        bool (*drawn)(Rgb);
-    } screens[] = {
-        {"1", "Movimento dos Astros Celestes", is_grey_body},
-        {"2", "Fogos de Artifício",
-         [](Rgb pixel) { return std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS); }},
-    };
-    for (const auto& screen : screens) {
+    for (const AnimationScreen& screen : ANIMATION_SCREENS) {
         Program program;
         enter(program, screen.key, {}, screen.caption);
         ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
@@ -172,19 +191,27 @@ TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherA
         const Image image = program.capture();
         const auto left = std::ranges::count(image.pixels, Rgb{255, 0, 255});
         EXPECT_EQ(left, 0) << screen.caption << ": the covering window is still shown";
-        EXPECT_TRUE(
-            std::ranges::all_of(image.pixels, [&](Rgb pixel) { return pixel.is_black() || screen.drawn(pixel); }))
-            << screen.caption << ": something else than the animation is shown";
-        // A disc left from an earlier frame would make a trail of two: each patch is one disc.
-        int round = 0, whole = 0;
-        for (const Blob& blob : find_blobs(image)) {
-            if (blob.one_colour && inside(blob, image)) {
-                ++whole;
-                round += blob.width() == blob.height();
-            }
-        }
-        EXPECT_GE(round * 10, whole * 8) << screen.caption << ": " << round << " of " << whole << " patches round";
+        expect_whole_current_frame(image, screen);
         EXPECT_TRUE(ends_on_escape(program)) << screen.caption;
+    }
+}
+
+// Minimized, an animation goes on moving its objects unseen; restored, it shows a whole and
+// current frame at once, and the keys act as always.
+TEST(Minimized, EachAnimationRestoredShowsAWholeCurrentFrameAndStillEndsOnEscape) {
+    XServer server({1920, 1080, 24, true, 0});
+    for (const AnimationScreen& screen : ANIMATION_SCREENS) {
+        Program program(server);
+        enter(program, screen.key, {}, screen.caption);
+        ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
+        ASSERT_TRUE(program.minimize()) << screen.caption;
+        let_run(500ms);
+        ASSERT_TRUE(program.restore()) << screen.caption;
+        // openbox animates the restoring for a moment before the window is on screen.
+        EXPECT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s)) << screen.caption;
+        expect_whole_current_frame(program.capture(), screen);
+        EXPECT_TRUE(ends_on_escape(program)) << screen.caption;
+        EXPECT_EQ(program.error_output(), "") << screen.caption;
     }
 }
 

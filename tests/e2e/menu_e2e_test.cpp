@@ -80,6 +80,25 @@ TEST(Menu, IsDrawnWholeAgainAfterTheWindowWasMadeSmallerAndLargerAndStillActs) {
     EXPECT_TRUE(ends_on_escape(program));
 }
 
+// A still menu presents nothing once shown; minimized and restored, or uncovered, it is shown
+// whole again.
+TEST(Menu, IsShownWholeAgainWhenRestoredOrUncoveredAndStillActs) {
+    XServer server({1920, 1080, 24, true, 0});
+    Program program(server);
+    ASSERT_TRUE(program.wait_for_window());
+    auto whole = [&] { return eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s); };
+    ASSERT_TRUE(whole());
+    ASSERT_TRUE(program.minimize());
+    ASSERT_TRUE(program.restore());
+    EXPECT_TRUE(whole()) << "restored";
+    program.cover({0, 0, 1920, 1080});
+    EXPECT_TRUE(whole()) << "uncovered";
+    EXPECT_EQ(std::ranges::count(program.capture().pixels, Rgb{255, 0, 255}), 0);
+    program.press("2");
+    EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
+    EXPECT_TRUE(ends_on_escape(program));
+}
+
 TEST(Menu, TakesADigitWithinASecondOfAFloodOfFiveThousandKeyPresses) {
     Program program;
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();

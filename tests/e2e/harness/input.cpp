@@ -69,6 +69,29 @@ void Program::cover(const Rect& area) {
     XSync(display, False);
 }
 
+namespace {
+
+bool viewable(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+}  // namespace
+
+bool Program::minimize() {
+    Display* display = server_->connection();
+    XIconifyWindow(display, window_, DefaultScreen(display));
+    XSync(display, False);
+    return eventually([&] { return !viewable(display, window_); }, 5s);
+}
+
+bool Program::restore() {
+    Display* display = server_->connection();
+    XMapRaised(display, window_);
+    XSync(display, False);
+    return eventually([&] { return viewable(display, window_); }, 5s);
+}
+
 void Program::resize(int width, int height) {
     Display* display = server_->connection();
     if (server_->window_manager_check() == 0) {

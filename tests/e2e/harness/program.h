@@ -51,6 +51,12 @@ public:
     // then takes it away again, as another program's window passing over ours does.
     void cover(const Rect& area);
 
+    // Minimizes the window as a taskbar does (an ICCCM iconify, to the window manager), and
+    // gives it back as a click on its entry does (a map request); each true once the window is
+    // hidden or shown again.
+    bool minimize();
+    bool restore();
+
     // Resizes the window from outside: as a tiling window manager does on a bare server, as a
     // user's drag of its border does under a window manager.
     void resize(int width, int height);
