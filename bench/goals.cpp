@@ -23,7 +23,7 @@ const std::vector<Goal>& goals() {
          Screen::larger},
         {"BM_WindowFireworksFrame", "BM_WindowClearPresent", "window: fireworks frame / clear and present", "<= 0.25",
          Screen::larger},
-        {"BM_MenuCpuShare", nullptr, "menu and X server, share of a core", "<= 10%", Screen::any},
+        {"BM_MenuCpuShare", nullptr, "still menu and X server, share of a core", "<= 1%", Screen::any},
         {"BM_ClearPresentShare", nullptr, "bare clear and present and X server, share of a core", "", Screen::any},
         {"BM_CelestialShare", nullptr, "celestial bodies and X server, share of a core",
          "<= the bare clear and present's", Screen::any},

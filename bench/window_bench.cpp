@@ -185,7 +185,7 @@ void BM_StartToMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToMenuFrame)->UseManualTime()->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The menu's share of a core, and the X server's for it, over a few seconds of the menu shown
-// in a private Xvfb: its present waits for each refresh, so both stay small.
+// in a private Xvfb: a still menu presents nothing, and its loop waits for each refresh.
 void BM_MenuCpuShare(benchmark::State& state) {
     // On a screen larger than the scene, under openbox, full screen by F11.
     const bool larger = SCREEN.width > WIDTH;
@@ -202,6 +202,8 @@ void BM_MenuCpuShare(benchmark::State& state) {
             state.SkipWithError("the menu never showed");
             return;
         }
+        // The whole frames of the start and of F11 are shown; the still menu is measured after.
+        std::this_thread::sleep_for(1s);
         const auto program_before = e2e::processor_time(program.pid());
         const auto server_before = e2e::processor_time(server.pid());
         const auto start = std::chrono::steady_clock::now();

@@ -419,13 +419,64 @@ TEST(GnomeOnWayland, TheMenuIsDrawnCentredAndEachDigitStartsItsAnimationUntilEsc
     }
 }
 
+std::string describe(const Rect& rect) {
+    return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at (" + std::to_string(rect.x) + ", " +
+           std::to_string(rect.y) + ")";
+}
+
+bool operator==(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Two monitors of different sizes, the program through Xwayland: the window is whole on one; F11
+// fills exactly that one and gives the old size back there; moved to the other monitor, F11 fills
+// that one. Nothing is said on stderr.
+TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
+    for (const GnomeOnWayland session : {GnomeOnWayland{2560, 1440}, GnomeOnWayland{1366, 768}}) {
+        for (const auto& [key, caption] : {std::pair{"1", BODIES}, std::pair{"2", "Fogos de Artifício"}}) {
+            const std::string where = std::string(caption) + " beside a " + std::to_string(session.second_width) +
+                                      " x " + std::to_string(session.second_height) + " monitor";
+            XServer server(session, {1920, 1080, 24, true, 0});
+            Program program(server);
+            ASSERT_TRUE(program.choose(key, {}, caption)) << where << program.error_output();
+            const std::vector<Rect> monitors = server.monitors();
+            ASSERT_EQ(monitors.size(), 2u) << where;
+            const Rect windowed = program.client_area();
+            const int on = monitors[0].contains(program.frame()) ? 0 : 1;
+            ASSERT_TRUE(monitors[on].contains(program.frame()))
+                << where << ": whole on one monitor, not at " << describe(program.frame());
+            program.press("F11");
+            EXPECT_TRUE(eventually([&] { return program.client_area() == monitors[on]; }, 5s))
+                << where << ": F11 fills its monitor";
+            program.press("F11");
+            EXPECT_TRUE(eventually([&] { return program.client_area().width == windowed.width; }, 5s))
+                << where << ": back to its size";
+            EXPECT_TRUE(eventually([&] { return monitors[on].contains(program.frame()); }, 5s))
+                << where << ": back on its monitor";
+            const Rect& other = monitors[1 - on];
+            program.move(other.x, other.y);
+            // A window as large as a smaller monitor cannot lie whole on it: its centre does.
+            const auto centred_on_other = [&] {
+                const Rect client = program.client_area();
+                return other.contains({client.x + client.width / 2, client.y + client.height / 2, 0, 0});
+            };
+            EXPECT_TRUE(eventually(centred_on_other, 5s))
+                << where << ": moved onto " << describe(other) << ", not at " << describe(program.frame());
+            program.press("F11");
+            EXPECT_TRUE(eventually([&] { return program.client_area() == other; }, 5s))
+                << where << ": F11 fills the other monitor";
+            EXPECT_TRUE(ends_on_escape(program)) << where;
+            EXPECT_EQ(program.error_output(), "") << where;
+        }
+    }
+}
+
 TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     XServer server({1920, 1080, 30, false, 0});
     Program program(server);
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
-    // SDL's default path builds its renderer on Mesa's software OpenGL at the first frame, which
-    // took over 10 s once with the suite's other desktops starting beside it; a key pressed
-    // before the menu shows may be lost.
+    // The key is pressed once the menu shows: SDL's default path builds its renderer on Mesa's
+    // software OpenGL before the window is shown, which a loaded machine makes slow.
     ASSERT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 30s)) << program.error_output();
     program.press("2");
     EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();

@@ -37,6 +37,24 @@ Image window_part(const Image& output, const std::string& tree, const std::strin
     return part;
 }
 
+// The rectangle of the tree's node of that name (a window's caption, an output's name), in the
+// compositor's layout; empty when there is none.
+Rect rect_of(const std::string& tree, const std::string& name) {
+    const std::size_t named = tree.find("\"name\": \"" + name + "\"");
+    const std::size_t rect = named == std::string::npos ? named : tree.rfind("\"rect\": {", named);
+    Rect found{0, 0, 0, 0};
+    if (rect == std::string::npos ||
+        std::sscanf(tree.c_str() + rect, "\"rect\": { \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d", &found.x,
+                    &found.y, &found.width, &found.height) != 4) {
+        return {0, 0, 0, 0};
+    }
+    return found;
+}
+
+bool operator==(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 // Whether the tree has the window of that caption in full screen: its "fullscreen_mode" follows
 // its name.
 bool full_screen(const std::string& tree, const std::string& caption) {
@@ -79,6 +97,45 @@ TEST(NativeWayland, TheCompositorsCloseEndsTheMenuWithStatusZero) {
     ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
     sway.run({"swaymsg", "kill"});
     EXPECT_EQ(sway.wait_for_exit(), 0) << sway.error_output();
+}
+
+// Two outputs of different sizes: the window is whole on one; F11 fills exactly that one and gives
+// the window back there; moved to the other output, F11 fills that one. Nothing is said on stderr.
+TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
+    const std::vector<SwaySession::Output> pairs[] = {{{1920, 1080}, {2560, 1440}}, {{1920, 1080}, {1366, 768}}};
+    for (const auto& outputs : pairs) {
+        for (const auto& [key, caption] :
+             {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+            const std::string where = std::string(caption) + " beside a " + std::to_string(outputs[1].width) + " x " +
+                                      std::to_string(outputs[1].height) + " output";
+            SwaySession sway(outputs);
+            sway.start_program();
+            ASSERT_TRUE(menu_shown(sway)) << where << sway.error_output();
+            sway.press(key);
+            ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\"")) << where;
+            const Rect first = rect_of(sway.tree(), "HEADLESS-1");
+            const Rect second = rect_of(sway.tree(), "HEADLESS-2");
+            ASSERT_EQ(second.x, first.width) << where << ": the outputs side by side";
+            const Rect windowed = rect_of(sway.tree(), caption);
+            EXPECT_TRUE(first.contains(windowed)) << where << ": whole on the first output";
+            sway.press("F11");
+            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == first; }, 10s))
+                << where << ": F11 fills the first output";
+            sway.press("F11");
+            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == windowed; }, 10s))
+                << where << ": back to its size on the first output";
+            sway.run({"swaymsg", "move", "container", "to", "output", "HEADLESS-2"});
+            EXPECT_TRUE(eventually([&] { return second.contains(rect_of(sway.tree(), caption)); }, 10s))
+                << where << ": moved";
+            sway.run({"swaymsg", "focus", "output", "HEADLESS-2"});
+            sway.press("F11");
+            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == second; }, 10s))
+                << where << ": F11 fills the second output";
+            sway.press("Escape");
+            EXPECT_EQ(sway.wait_for_exit(), 0) << where;
+            EXPECT_EQ(sway.error_output(), "") << where;
+        }
+    }
 }
 
 // As a lost X display does: status 1 within a second and one line, on every screen.

@@ -12,7 +12,7 @@
 
 namespace e2e {
 
-XServer::XServer(GnomeOnWayland, const Screen& screen) : screen_(screen) {
+XServer::XServer(GnomeOnWayland session, const Screen& screen) : screen_(screen) {
     screen_.window_manager = true;
     screen_.manager = WindowManager::mutter;
     config_folder_ = own_folder("gnome");
@@ -24,10 +24,16 @@ XServer::XServer(GnomeOnWayland, const Screen& screen) : screen_(screen) {
     std::vector<std::string> environment = environment_without_display();
     environment.push_back("HOME=" + config_folder_.string());
     environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
-    pid_ = spawn(
-        {"dbus-run-session", "mutter", "--headless", "--wayland", "--virtual-monitor",
-         std::to_string(screen.width) + "x" + std::to_string(screen.height), "--wayland-display", "animacoes-e2e"},
-        environment, log_fd);
+    std::vector<std::string> command{
+        "dbus-run-session",  "mutter",
+        "--headless",        "--wayland",
+        "--wayland-display", "animacoes-e2e",
+        "--virtual-monitor", std::to_string(screen.width) + "x" + std::to_string(screen.height)};
+    if (session.second_width > 0) {
+        command.insert(command.end(), {"--virtual-monitor", std::to_string(session.second_width) + "x" +
+                                                                std::to_string(session.second_height)});
+    }
+    pid_ = spawn(command, environment, log_fd);
     close(log_fd);
     // mutter names the display of its Xwayland in its log, and writes the authority file that
     // Xwayland wants from its clients.

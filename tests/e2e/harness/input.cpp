@@ -92,6 +92,14 @@ bool Program::restore() {
     return eventually([&] { return viewable(display, window_); }, 5s);
 }
 
+void Program::move(int x, int y) {
+    Display* display = server_->connection();
+    // The position, from a pager (source 2), and the window's own gravity.
+    constexpr long PLACE_FROM_PAGER = (1L << 8) | (1L << 9) | (2L << 12);
+    send_to_root(display, window_, "_NET_MOVERESIZE_WINDOW", {PLACE_FROM_PAGER, x, y, 0, 0});
+    XSync(display, False);
+}
+
 void Program::resize(int width, int height) {
     Display* display = server_->connection();
     if (server_->window_manager_check() == 0) {

@@ -57,6 +57,9 @@ public:
     bool minimize();
     bool restore();
 
+    // Moves the window's frame to (x, y) of the root window, as a pager does.
+    void move(int x, int y);
+
     // Resizes the window from outside: as a tiling window manager does on a bare server, as a
     // user's drag of its border does under a window manager.
     void resize(int width, int height);

@@ -39,7 +39,9 @@ std::vector<std::string> sanitizer_options() {
 
 }  // namespace
 
-SwaySession::SwaySession(int width, int height) {
+SwaySession::SwaySession(int width, int height) : SwaySession(std::vector<Output>{{width, height}}) {}
+
+SwaySession::SwaySession(const std::vector<Output>& outputs) {
     folder_ = own_folder("sway");
     const std::filesystem::path runtime = folder_ / "run";
     const std::filesystem::path program = folder_ / "program";
@@ -50,8 +52,16 @@ SwaySession::SwaySession(int width, int height) {
     std::filesystem::copy_file(built, program / "animacoes");
     std::filesystem::copy_file(built.parent_path() / "data" / "freesansbold.ttf",
                                program / "data" / "freesansbold.ttf");
-    std::ofstream(folder_ / "config") << "xwayland disable\noutput HEADLESS-1 resolution " << width << "x" << height
-                                      << "\n";
+    {
+        std::ofstream config(folder_ / "config");
+        config << "xwayland disable\n";
+        int left = 0;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            config << "output HEADLESS-" << i + 1 << " resolution " << outputs[i].width << "x" << outputs[i].height
+                   << " position " << left << " 0\n";
+            left += outputs[i].width;
+        }
+    }
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
                                               std::filesystem::perms::others_exec);
     if (geteuid() == 0) {
@@ -63,7 +73,8 @@ SwaySession::SwaySession(int width, int height) {
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     environment_ = {"HOME=" + folder_.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "PATH=/usr/bin:/bin"};
     std::vector<std::string> compositor = environment_;
-    compositor.insert(compositor.end(), {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"});
+    compositor.insert(compositor.end(), {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
+                                         "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs.size())});
     sway_pid_ = spawn(as_session_user({"sway", "-c", (folder_ / "config").string()}), compositor);
     // Ready once its Wayland socket and its IPC socket are there.
     const bool ready = eventually(

@@ -18,7 +18,12 @@ namespace e2e {
 // root.
 class SwaySession {
 public:
+    // One headless output of that size, or outputs side by side from the left, HEADLESS-1 first.
+    struct Output {
+        int width, height;
+    };
     SwaySession(int width, int height);
+    explicit SwaySession(const std::vector<Output>& outputs);
     ~SwaySession();
     SwaySession(const SwaySession&) = delete;
     SwaySession& operator=(const SwaySession&) = delete;

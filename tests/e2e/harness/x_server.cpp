@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -110,6 +111,19 @@ Rect XServer::work_area() const {
     }
     return {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
             static_cast<int>(values[3])};
+}
+
+std::vector<Rect> XServer::monitors() const {
+    int count = 0;
+    XRRMonitorInfo* found = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &count);
+    std::vector<Rect> rects;
+    for (int i = 0; i < count; ++i) {
+        rects.push_back({found[i].x, found[i].y, found[i].width, found[i].height});
+    }
+    if (found) {
+        XRRFreeMonitors(found);
+    }
+    return rects;
 }
 
 XServer::~XServer() {

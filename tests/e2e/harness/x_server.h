@@ -38,8 +38,12 @@ struct Rect {
     }
 };
 
-// GNOME's Wayland session: mutter, headless with one virtual monitor, and its Xwayland.
-struct GnomeOnWayland {};
+// GNOME's Wayland session: mutter, headless with the screen's virtual monitor and, where a size is
+// given, a second one to its right; the program through its Xwayland.
+struct GnomeOnWayland {
+    int second_width = 0;
+    int second_height = 0;
+};
 
 // A private Xvfb on a free display, with its window manager if asked for, stopped when the
 // object goes.
@@ -47,7 +51,7 @@ class XServer {
 public:
     explicit XServer(const Screen& screen = {});
     // The Xwayland of a private GNOME Wayland session, whose mutter manages the windows.
-    XServer(GnomeOnWayland, const Screen& screen);
+    XServer(GnomeOnWayland session, const Screen& screen);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -61,6 +65,9 @@ public:
 
     // The root window's _NET_WORKAREA, or the whole screen when no window manager sets it.
     Rect work_area() const;
+
+    // The monitors of the screen (RandR's), in root coordinates.
+    std::vector<Rect> monitors() const;
 
     // The window that _NET_SUPPORTING_WM_CHECK on the root names, a running window manager's
     // own; 0 when none runs.
