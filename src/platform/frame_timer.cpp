@@ -1,9 +1,11 @@
 // A frame timer on the steady clock.
 #include "platform/frame_timer.h"
 
+#include "platform/window.h"
+
 namespace platform {
 
-FrameTimer::FrameTimer() : FrameTimer(steady_nanoseconds, sleep_nanoseconds) {}
+FrameTimer::FrameTimer() : FrameTimer(steady_nanoseconds, window_seen() ? sleep_nanoseconds : sleep_coarsely) {}
 
 FrameTimer::FrameTimer(Clock now, Delay delay) : now_(now), delay_(delay), last_(now()) {}
 

@@ -75,6 +75,8 @@ SDL_Window* program_window() { return window; }
 
 Canvas* window_canvas() { return canvas ? &*canvas : nullptr; }
 
+bool window_seen() { return !canvas || canvas->seen(); }
+
 void retake_surface() {
     SDL_Surface* surface = window_surface();
     if (canvas) {

@@ -17,6 +17,10 @@ Canvas* start_display(const char* caption, int scene_width, int scene_height);
 SDL_Window* program_window();
 Canvas* window_canvas();
 
+// Whether anyone can see the window: true but while it is minimized or hidden, and before it is
+// made.
+bool window_seen();
+
 // Moves the canvas to the window's surface as it is now, such as after a resize; the next frame
 // shows whole.
 void retake_surface();
