@@ -20,9 +20,14 @@ struct TextImage {
 
 // The lines rendered so far, blended (anti-aliased, on a transparent background), each kept until
 // forget(): the owner forgets them whenever it sets the font to another size, and at the shut-down.
-// No destructor frees them, so that nothing at exit touches SDL.
+// Whatever is left at exit is freed then: surfaces are memory alone, and freeing them asks no
+// display for anything.
 class TextImages {
 public:
+    TextImages() = default;
+    TextImages(const TextImages&) = delete;
+    TextImages& operator=(const TextImages&) = delete;
+    ~TextImages() { forget(); }
     // The line as the font renders it now in that colour; a null image when it cannot be
     // rendered.
     TextImage render(TTF_Font* font, const char* text, Color color);

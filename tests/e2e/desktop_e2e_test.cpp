@@ -473,7 +473,9 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
 
 TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     XServer server({1920, 1080, 30, false, 0});
-    Program program(server);
+    // SDL's default path here loads Mesa's OpenGL, which keeps 2 × 56 bytes and is unloaded at
+    // SDL_Quit, before the leak check.
+    Program program(server, ANIMACOES_EXECUTABLE, sanitizer_options_without_leak_checks());
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
     // The key is pressed once the menu shows: SDL's default path builds its renderer on Mesa's
     // software OpenGL before the window is shown, which a loaded machine makes slow.

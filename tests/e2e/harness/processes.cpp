@@ -135,6 +135,19 @@ std::vector<std::string> program_environment(const std::string& display) {
     return environment;
 }
 
+std::vector<std::string> sanitizer_options_without_leak_checks() {
+    std::vector<std::string> options = inherited_environment();
+    std::erase_if(options, [](const std::string& entry) {
+        return !entry.starts_with("ASAN_OPTIONS=") && !entry.starts_with("UBSAN_OPTIONS=");
+    });
+    for (std::string& entry : options) {
+        if (entry.starts_with("ASAN_OPTIONS=")) {
+            entry += ":detect_leaks=0";
+        }
+    }
+    return options;
+}
+
 std::filesystem::path own_folder(const char* kind) {
     std::string folder = std::string("/tmp/animacoes-e2e-") + kind + "-XXXXXX";
     if (!mkdtemp(folder.data())) {

@@ -66,7 +66,11 @@ Program::Program(XServer& server, std::filesystem::path executable, const std::v
     // Far from the build tree, so that nothing is found by way of the working directory.
     std::vector<std::string> variables = program_environment(server.display_name());
     variables.insert(variables.end(), server.environment().begin(), server.environment().end());
-    variables.insert(variables.end(), environment.begin(), environment.end());
+    for (const std::string& entry : environment) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(variables, [&](const std::string& variable) { return variable.starts_with(name); });
+        variables.push_back(entry);
+    }
     pid_ = spawn(command_line(executable), variables, error_fd, "/");
     close(error_fd);
 }

@@ -21,8 +21,8 @@ using XWindow = unsigned long;
 class Program {
 public:
     explicit Program(std::filesystem::path executable = ANIMACOES_EXECUTABLE);
-    // The program on a server of the test's own, with variables of its own added to its
-    // environment ("NAME=value").
+    // The program on a server of the test's own, with variables of its own in its environment
+    // ("NAME=value"), in place of any of the same name.
     explicit Program(XServer& server, std::filesystem::path executable = ANIMACOES_EXECUTABLE,
                      const std::vector<std::string>& environment = {});
     ~Program();

@@ -20,23 +20,6 @@ std::vector<std::string> as_session_user(std::vector<std::string> command) {
     return command;
 }
 
-// The sanitizers' options of the test's own environment, for the program in the session, but
-// for leak checking: at SDL_Quit SDL unloads the libraries it loaded for Wayland, and what they
-// keep is then reported from unknown modules, which no suppression can name. The program's own
-// leaks are checked in every X11 case.
-std::vector<std::string> sanitizer_options() {
-    std::vector<std::string> options = inherited_environment();
-    std::erase_if(options, [](const std::string& entry) {
-        return !entry.starts_with("ASAN_OPTIONS=") && !entry.starts_with("UBSAN_OPTIONS=");
-    });
-    for (std::string& entry : options) {
-        if (entry.starts_with("ASAN_OPTIONS=")) {
-            entry += ":detect_leaks=0";
-        }
-    }
-    return options;
-}
-
 }  // namespace
 
 SwaySession::SwaySession(int width, int height) : SwaySession(std::vector<Output>{{width, height}}) {}
@@ -116,7 +99,9 @@ void SwaySession::start_program() {
     const int error_fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> environment = environment_;
     environment.push_back("SDL_VIDEODRIVER=wayland");
-    const std::vector<std::string> sanitizers = sanitizer_options();
+    // At SDL_Quit SDL unloads the libraries it loaded for Wayland, and what they keep is then
+    // reported from unknown modules.
+    const std::vector<std::string> sanitizers = sanitizer_options_without_leak_checks();
     environment.insert(environment.end(), sanitizers.begin(), sanitizers.end());
     program_pid_ = spawn(as_session_user({(folder_ / "program" / "animacoes").string()}), environment, error_fd, "/");
     close(error_fd);
