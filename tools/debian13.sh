@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make test on Debian 13 as a new user of that release would run it: a minimal Debian 13 system
 # made once with debootstrap and kept in a cache folder, a fresh clone of this checkout's HEAD in
-# it, and make test there, as root, without a display. The packages make test installs stay in
+# it, and make test there, as root, without a display. Arguments, if any, are run there instead
+# of make test (such as: ctest --preset tests -R Gnome). The packages make test installs stay in
 # the cached system, so later runs start from them.
 set -euo pipefail
 
@@ -52,6 +53,7 @@ rm -rf "$root/work/animacoes"
 mkdir -p "$root/work"
 git clone -q "$source_tree" "$root/work/animacoes"
 
-echo "make test on Debian 13 ($(cat "$root/etc/debian_version"))"
+command=${*:-make test}
+echo "$command on Debian 13 ($(cat "$root/etc/debian_version"))"
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-  bash -c 'cd /work/animacoes && make test' < /dev/null
+  bash -c 'cd /work/animacoes && eval "$0"' "$command" < /dev/null

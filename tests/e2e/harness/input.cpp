@@ -92,8 +92,18 @@ bool Program::restore() {
     return eventually([&] { return viewable(display, window_); }, 5s);
 }
 
+// Out of a maximization, as dragging the window or its border does: a maximized window keeps its
+// place and size against a pager's request.
+void unmaximize(Display* display, Window window) {
+    constexpr long REMOVE = 0;
+    send_to_root(display, window, "_NET_WM_STATE",
+                 {REMOVE, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                  static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+}
+
 void Program::move(int x, int y) {
     Display* display = server_->connection();
+    unmaximize(display, window_);
     // The position, from a pager (source 2), and the window's own gravity.
     constexpr long PLACE_FROM_PAGER = (1L << 8) | (1L << 9) | (2L << 12);
     send_to_root(display, window_, "_NET_MOVERESIZE_WINDOW", {PLACE_FROM_PAGER, x, y, 0, 0});
@@ -105,12 +115,9 @@ void Program::resize(int width, int height) {
     if (server_->window_manager_check() == 0) {
         XResizeWindow(display, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     } else {
-        // Out of a maximization first, as dragging a border does; then the size, from a pager
-        // (source 2), which window managers grant.
-        constexpr long REMOVE = 0, SIZE_FROM_PAGER = (1L << 10) | (1L << 11) | (2L << 12);
-        send_to_root(display, window_, "_NET_WM_STATE",
-                     {REMOVE, static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
-                      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 2});
+        // Then the size, from a pager (source 2), which window managers grant.
+        unmaximize(display, window_);
+        constexpr long SIZE_FROM_PAGER = (1L << 10) | (1L << 11) | (2L << 12);
         send_to_root(display, window_, "_NET_MOVERESIZE_WINDOW", {SIZE_FROM_PAGER, 0, 0, width, height});
     }
     XSync(display, False);
