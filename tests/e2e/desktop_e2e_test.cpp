@@ -454,14 +454,20 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
             EXPECT_TRUE(eventually([&] { return monitors[on].contains(program.frame()); }, 5s))
                 << where << ": back on its monitor";
             const Rect& other = monitors[1 - on];
-            program.move(other.x, other.y);
             // A window as large as a smaller monitor cannot lie whole on it: its centre does.
             const auto centred_on_other = [&] {
                 const Rect client = program.client_area();
                 return other.contains({client.x + client.width / 2, client.y + client.height / 2, 0, 0});
             };
-            EXPECT_TRUE(eventually(centred_on_other, 5s))
-                << where << ": moved onto " << describe(other) << ", not at " << describe(program.frame());
+            // mutter takes the window out of its maximization first, and may keep it in place
+            // against a move that comes before that is done: the move is asked for again.
+            bool moved = false;
+            for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+                program.move(other.x, other.y);
+                moved = eventually(centred_on_other, 1s);
+            }
+            EXPECT_TRUE(moved) << where << ": moved onto " << describe(other) << ", not at "
+                               << describe(program.frame());
             program.press("F11");
             EXPECT_TRUE(eventually([&] { return program.client_area() == other; }, 5s))
                 << where << ": F11 fills the other monitor";

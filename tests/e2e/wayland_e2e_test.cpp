@@ -116,21 +116,26 @@ TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
             const Rect first = rect_of(sway.tree(), "HEADLESS-1");
             const Rect second = rect_of(sway.tree(), "HEADLESS-2");
             ASSERT_EQ(second.x, first.width) << where << ": the outputs side by side";
+            // sway opens the window on the output it has focused, which its release decides.
             const Rect windowed = rect_of(sway.tree(), caption);
-            EXPECT_TRUE(first.contains(windowed)) << where << ": whole on the first output";
+            const bool on_first = first.contains(windowed);
+            const Rect& own = on_first ? first : second;
+            const Rect& other = on_first ? second : first;
+            const char* other_name = on_first ? "HEADLESS-2" : "HEADLESS-1";
+            ASSERT_TRUE(own.contains(windowed)) << where << ": whole on one output";
             sway.press("F11");
-            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == first; }, 10s))
-                << where << ": F11 fills the first output";
+            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == own; }, 10s))
+                << where << ": F11 fills its output";
             sway.press("F11");
             EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == windowed; }, 10s))
-                << where << ": back to its size on the first output";
-            sway.run({"swaymsg", "move", "container", "to", "output", "HEADLESS-2"});
-            EXPECT_TRUE(eventually([&] { return second.contains(rect_of(sway.tree(), caption)); }, 10s))
+                << where << ": back to its size on its output";
+            sway.run({"swaymsg", "move", "container", "to", "output", other_name});
+            EXPECT_TRUE(eventually([&] { return other.contains(rect_of(sway.tree(), caption)); }, 10s))
                 << where << ": moved";
-            sway.run({"swaymsg", "focus", "output", "HEADLESS-2"});
+            sway.run({"swaymsg", "focus", "output", other_name});
             sway.press("F11");
-            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == second; }, 10s))
-                << where << ": F11 fills the second output";
+            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == other; }, 10s))
+                << where << ": F11 fills the other output";
             sway.press("Escape");
             EXPECT_EQ(sway.wait_for_exit(), 0) << where;
             EXPECT_EQ(sway.error_output(), "") << where;
