@@ -13,6 +13,12 @@
 namespace e2e {
 
 XServer::XServer(GnomeOnWayland session, const Screen& screen) : screen_(screen) {
+    // Xwayland's sockets go in /tmp/.X11-unix, which a desktop system makes at boot; mutter does
+    // not make it, and a fresh /tmp (a new system, a container) has none until an X server ran.
+    const std::filesystem::path sockets = "/tmp/.X11-unix";
+    if (std::filesystem::create_directory(sockets)) {
+        std::filesystem::permissions(sockets, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    }
     screen_.window_manager = true;
     screen_.manager = WindowManager::mutter;
     config_folder_ = own_folder("gnome");
