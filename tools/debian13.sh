@@ -16,10 +16,27 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
+mkdir -p "$cache"
+if [ -z "${ANIMACOES_DEBIAN13_NAMESPACE:-}" ]; then
+  # One run at a time: the cached system and its clone are shared.
+  exec 9> "$cache/lock"
+  flock 9
+  # A run that was killed (a session ended, a CI timeout) may have left its mounts behind,
+  # which would make mount fail and rm -rf reach the host's /dev.
+  findmnt -rn -o TARGET | while read -r target; do
+    case $target in "$root"/*) echo "$target" ;; esac
+  done | sort -r | while read -r target; do
+    umount -l "$target"
+  done
+  # The mounts and the processes live in namespaces of their own, so they go with the run
+  # however it ends.
+  exec unshare --mount --propagation private --pid --fork --kill-child \
+    env ANIMACOES_DEBIAN13_NAMESPACE=1 bash "$0" "$@"
+fi
+
 if [ ! -e "$root/.animacoes-complete" ]; then
   echo "Making a minimal Debian 13 system in $root (log: $cache/debootstrap.log)"
   rm -rf "$root"
-  mkdir -p "$cache"
   if ! debootstrap --variant=minbase --include=git,make,ca-certificates trixie "$root" "$mirror" \
       > "$cache/debootstrap.log" 2>&1; then
     tail -20 "$cache/debootstrap.log"
@@ -29,24 +46,13 @@ if [ ! -e "$root/.animacoes-complete" ]; then
   touch "$root/.animacoes-complete"
 fi
 
-mounted=()
-unmount_all() {
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    umount -l "${mounted[i]}" 2>/dev/null || true
-  done
-}
-trap unmount_all EXIT
-mount_in() {
-  mount "$@"
-  mounted+=("${@: -1}")
-}
-mount_in -t proc proc "$root/proc"
-mount_in -t sysfs sys "$root/sys"
-mount_in --bind /dev "$root/dev"
-mount_in -t devpts devpts "$root/dev/pts"
-mount_in -t tmpfs tmpfs "$root/dev/shm"
-mount_in -t tmpfs tmpfs "$root/tmp"
-mount_in -t tmpfs tmpfs "$root/run"
+mount -t proc proc "$root/proc"
+mount -t sysfs sys "$root/sys"
+mount --bind /dev "$root/dev"
+mount -t devpts devpts "$root/dev/pts"
+mount -t tmpfs tmpfs "$root/dev/shm"
+mount -t tmpfs tmpfs "$root/tmp"
+mount -t tmpfs tmpfs "$root/run"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 rm -rf "$root/work/animacoes"
