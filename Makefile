@@ -11,12 +11,15 @@ TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb libxtst-dev libxra
 	desktop-file-utils openbox xfwm4 mutter kwin-x11 xwayland sway wtype grim dbus-daemon libgl1-mesa-dri lintian appstream man-db
 # clang's libFuzzer, for the fuzz targets that make test-sanitize runs.
 FUZZ_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb libxtst-dev libxrandr-dev
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb libxtst-dev libxrandr-dev sway \
+	libgl1-mesa-dri
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb libxtst-dev libxrandr-dev libpng-dev
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json
 # At 3840 × 2160, the scene at scale 2: the window's frames against that screen's floor, and the shares.
 BENCH_4K_FILTER := BM_Window(ClearPresent|CelestialFrame|FireworksFrame)$$|Share
+# Natively under sway: the window's frames and the animations' shares, the menu's aside.
+BENCH_SWAY_FILTER := BM_Window(ClearPresent|CelestialFrame|FireworksFrame)$$|BM_(ClearPresent|Celestial|Fireworks)Share
 
 # Installs the Debian packages of $(1) that are missing, apt-get update first; one line says what,
 # and apt's and dpkg's output goes to build/apt.log, shown only when the installation fails.
@@ -93,13 +96,18 @@ test: test-deps build
 	ctest --preset tests -j $(JOBS)
 
 # The surface benchmarks need no display; the window benchmarks run in a private Xvfb of the
-# scene's size, then of 3840 × 2160. Each run ends with its goals, measured beside their targets.
+# scene's size, then of 3840 × 2160, then natively in a private headless sway, at scale 1 and on a
+# 3840 × 2160 output at scale 2. Each run ends with its goals, measured beside their targets.
 bench: bench-deps
 	$(call build-preset,bench)
 	./$(BUILD)/bench/surface_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-surface.json
 	./$(BUILD)/bench/window_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-window.json
 	ANIMACOES_BENCH_SCREEN=3840x2160 ./$(BUILD)/bench/window_bench $(BENCH_FLAGS) \
 	  --benchmark_out=$(BUILD)/bench-window-4k.json --benchmark_filter='$(BENCH_4K_FILTER)'
+	ANIMACOES_BENCH_DISPLAY=sway ./$(BUILD)/bench/window_bench $(BENCH_FLAGS) \
+	  --benchmark_out=$(BUILD)/bench-sway.json --benchmark_filter='$(BENCH_SWAY_FILTER)'
+	ANIMACOES_BENCH_DISPLAY=sway ANIMACOES_BENCH_SCREEN=3840x2160 ANIMACOES_BENCH_SCALE=2 ./$(BUILD)/bench/window_bench \
+	  $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-sway-scale-2.json --benchmark_filter='$(BENCH_SWAY_FILTER)'
 
 # The whole suite, real-window tests included, built apart with ASan and UBSan; then each fuzz
 # target for a bounded time, from its seed corpus.

@@ -17,6 +17,9 @@ void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.counters.contains("together_percent")) {
             shares_[run.run_name.function_name] = run.counters.at("together_percent");
         }
+        if (run.counters.contains("frames_a_second")) {
+            frames_[run.run_name.function_name] = run.counters.at("frames_a_second");
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -29,7 +32,11 @@ void GoalReporter::Finalize() {
             continue;
         }
         const std::string measured = goal.measured;
-        if (!goal.floor) {
+        if (goal.frames_a_second) {
+            if (frames_.contains(measured)) {
+                std::printf("%-56s %9.1f  %s\n", goal.what, frames_[measured], goal.target);
+            }
+        } else if (!goal.floor) {
             if (shares_.contains(measured)) {
                 std::printf("%-56s %8.1f%%  %s\n", goal.what, shares_[measured], goal.target);
             }

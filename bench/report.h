@@ -13,14 +13,17 @@ namespace report {
 // Where a goal holds: on a screen of the scene's size, or on a larger one (3840 × 2160).
 enum class Screen { scene, larger, any };
 
-// A frame's cost as a multiple of its floor's, or one benchmark's share of a core.
+// A frame's cost as a multiple of its floor's, one benchmark's share of a core, or its frames a
+// second.
 struct Goal {
     const char* measured;
-    // The benchmark it is a multiple of; empty for a time of its own, null for a share of a core.
+    // The benchmark it is a multiple of; empty for a time of its own, null for a share of a core
+    // or for frames a second.
     const char* floor;
     const char* what;
     const char* target;
     Screen screen;
+    bool frames_a_second = false;
 };
 
 // Every goal of the benchmarks, in the order they are reported.
@@ -36,6 +39,7 @@ private:
     Screen screen_;
     std::map<std::string, double> seconds_;
     std::map<std::string, double> shares_;
+    std::map<std::string, double> frames_;
 };
 
 }  // namespace report

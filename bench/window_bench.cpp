@@ -1,5 +1,7 @@
-// The benchmarks in a real window, in a private Xvfb of the scene's size or ANIMACOES_BENCH_SCREEN's:
-// frames with the program's own present, shares of a core, the present's thresholds, start-up.
+// The benchmarks in a real window, in a private Xvfb of the scene's size or ANIMACOES_BENCH_SCREEN's,
+// or with ANIMACOES_BENCH_DISPLAY=sway natively in a private headless sway, its output at
+// ANIMACOES_BENCH_SCALE: frames with the program's own present, shares of a core, the present's
+// thresholds, start-up.
 #include "frames.h"
 #include "harness.h"
 #include "platform/events.h"
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -36,18 +40,32 @@ e2e::Screen bench_screen() {
 }
 
 const e2e::Screen SCREEN = bench_screen();
-const e2e::XServer* bench_server = nullptr;
+
+// The X server or the compositor, whose share of a core goes with the program's.
+pid_t display_pid = -1;
+
+bool on_wayland() {
+    const char* display = std::getenv("ANIMACOES_BENCH_DISPLAY");
+    return display && std::string_view(display) == "sway";
+}
+
+int output_scale() {
+    const char* scale = std::getenv("ANIMACOES_BENCH_SCALE");
+    return scale ? std::max(1, std::atoi(scale)) : 1;
+}
 
 // In the real window, made as large as the screen: the program's own present path.
 platform::Canvas& window_canvas() {
     static platform::Canvas* canvas = [] {
         platform::Canvas* made = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
         SDL_SetWindowSize(platform::program_window(), SCREEN.width, SCREEN.height);
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        // sway tiles the window over its output, less the borders, at once.
+        const auto end = std::chrono::steady_clock::now() + (on_wayland() ? 1s : 5s);
         while (made->surface()->w != SCREEN.width && std::chrono::steady_clock::now() < end) {
             platform::take_events();
             std::this_thread::sleep_for(1ms);
         }
+        std::printf("Window surface %d x %d\n", made->surface()->w, made->surface()->h);
         return made;
     }();
     return *canvas;
@@ -74,14 +92,14 @@ void BM_WindowFireworksFrame(benchmark::State& state) {
     window_frames(state, [&](platform::Canvas& screen) { fireworks.next(screen); });
 }
 
-// The share of a core that a frame loop takes, this process's and the X server's together, over
+// The share of a core that a frame loop takes, this process's and the display's together, over
 // three seconds of frames each followed by the animations' frame wait.
 template <typename Frame>
 void loop_share(benchmark::State& state, Frame frame) {
     platform::Canvas& screen = window_canvas();
     for (auto _ : state) {
         const double program_before = processor_seconds();
-        const auto server_before = e2e::processor_time(bench_server->pid());
+        const auto server_before = e2e::processor_time(display_pid);
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
         while (std::chrono::steady_clock::now() - start < 3s) {
@@ -94,9 +112,9 @@ void loop_share(benchmark::State& state, Frame frame) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double program = (processor_seconds() - program_before) / wall;
         const double server =
-            std::chrono::duration<double>(e2e::processor_time(bench_server->pid()) - server_before).count() / wall;
+            std::chrono::duration<double>(e2e::processor_time(display_pid) - server_before).count() / wall;
         state.counters["program_percent"] = 100 * program;
-        state.counters["x_server_percent"] = 100 * server;
+        state.counters["display_percent"] = 100 * server;
         state.counters["together_percent"] = 100 * (program + server);
         state.counters["frames_a_second"] = frames / wall;
         state.SetIterationTime(wall);
@@ -214,7 +232,7 @@ void BM_MenuCpuShare(benchmark::State& state) {
         const double server_share =
             std::chrono::duration<double>(e2e::processor_time(server.pid()) - server_before).count() / wall;
         state.counters["program_percent"] = 100 * program_share;
-        state.counters["x_server_percent"] = 100 * server_share;
+        state.counters["display_percent"] = 100 * server_share;
         state.counters["together_percent"] = 100 * (program_share + server_share);
         state.SetIterationTime(wall);
         program.press("Escape");
@@ -226,11 +244,23 @@ BENCHMARK(BM_MenuCpuShare)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The window benchmarks run in a private Xvfb of the scene's size, or ANIMACOES_BENCH_SCREEN's.
-    const e2e::XServer server({SCREEN.width, SCREEN.height, 24, false, 0});
-    bench_server = &server;
-    setenv("DISPLAY", server.display_name().c_str(), 1);
-    std::printf("Screen %d x %d\n", SCREEN.width, SCREEN.height);
+    std::optional<e2e::XServer> x_server;
+    std::optional<e2e::SwaySession> sway;
+    if (on_wayland()) {
+        sway.emplace(std::vector<e2e::SwaySession::Output>{{SCREEN.width, SCREEN.height, output_scale()}});
+        for (const std::string& variable : sway->environment()) {
+            const std::size_t equals = variable.find('=');
+            setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+        }
+        setenv("SDL_VIDEODRIVER", "wayland", 1);
+        display_pid = sway->compositor_pid();
+        std::printf("sway, output %d x %d at scale %d\n", SCREEN.width, SCREEN.height, output_scale());
+    } else {
+        x_server.emplace(e2e::Screen{SCREEN.width, SCREEN.height, 24, false, 0});
+        setenv("DISPLAY", x_server->display_name().c_str(), 1);
+        display_pid = x_server->pid();
+        std::printf("Xvfb, screen %d x %d\n", SCREEN.width, SCREEN.height);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
         return 1;

@@ -4,6 +4,7 @@
 
 #include "platform/process.h"
 #include "platform/refresh_pacer.h"
+#include "platform/texture_present.h"
 #include "platform/video_session.h"
 #include "platform/window.h"
 
@@ -42,18 +43,24 @@ bool whole_frame_is_cheaper(Canvas& screen) {
     return 4 * area > MOST_BOXES_AREA_QUARTERS * surface->w * surface->h;
 }
 
-// Shows what changed since the last frame, or the whole frame; SDL's status. The canvas keeps
-// its boxes inside the window.
-int present_changes(Canvas& screen) {
+// Shows what changed since the last frame, or the whole frame; on a failure, *failed_call names
+// the SDL function that failed. The canvas keeps its boxes inside the window.
+Shown present_changes(Canvas& screen, const char** failed_call) {
+    const bool whole = whole_frame_is_cheaper(screen);
+    const std::span<const SDL_Rect> boxes = whole ? std::span<const SDL_Rect>{} : screen.changed_boxes();
+    if (texture_present_started()) {
+        return present_texture(boxes, whole, failed_call);
+    }
     SDL_Window* window = program_window();
-    if (whole_frame_is_cheaper(screen)) {
-        return SDL_UpdateWindowSurface(window);
+    *failed_call = "SDL_UpdateWindowSurface";
+    if (whole) {
+        return SDL_UpdateWindowSurface(window) == 0 ? Shown::shown : Shown::failed;
     }
-    const std::span<const SDL_Rect> boxes = screen.changed_boxes();
     if (boxes.empty()) {
-        return 0;
+        return Shown::shown;
     }
-    return SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size()));
+    return SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size())) == 0 ? Shown::shown
+                                                                                                   : Shown::failed;
 }
 
 }  // namespace
@@ -76,19 +83,20 @@ void present(Canvas& screen) {
     if (!screen.seen()) {
         return;
     }
-    if (present_changes(screen) == 0) {
+    const char* failed_call = nullptr;
+    const Shown shown = present_changes(screen, &failed_call);
+    if (shown == Shown::shown) {
         screen.mark_presented();
         return;
     }
     // SDL invalidates the window's surface when the window changes under the program (a resize,
     // a full-screen switch, even one that keeps the size), and then frees it for a new one at the
     // next SDL_GetWindowSurface: the old one must not be kept in any case. A surface taken anew
-    // fails again only for a cause of its own, which is reported.
-    if (screen.showed_a_frame()) {
-        retake_surface();
-        return;
+    // fails again only for a cause of its own, which is reported. A texture whose size is no
+    // longer the window's is made again without a word.
+    if (shown == Shown::failed && !screen.showed_a_frame()) {
+        report_failure(failed_call);
     }
-    report_failure("SDL_UpdateWindowSurface");
     retake_surface();
 }
 

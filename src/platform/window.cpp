@@ -4,6 +4,7 @@
 
 #include "platform/present.h"
 #include "platform/process.h"
+#include "platform/texture_present.h"
 #include "platform/video_session.h"
 #include "platform/window_place.h"
 
@@ -21,6 +22,7 @@ int scene_height = 0;
 
 void close_window() {
     canvas.reset();
+    stop_texture_present();
     SDL_DestroyWindow(window);
     window = nullptr;
 }
@@ -33,17 +35,30 @@ SDL_Surface* window_surface() {
     return surface;
 }
 
+// The surface to draw in: the texture present's, or the window's own where that present is not
+// used or can no longer serve.
+SDL_Surface* drawing_surface() {
+    if (texture_present_started()) {
+        if (SDL_Surface* surface = remake_texture_surface()) {
+            return surface;
+        }
+    }
+    return window_surface();
+}
+
 // The window's surface is made while the window is still hidden. SDL's default present path
 // builds its renderer at the first surface, and an OpenGL renderer makes the native window anew:
 // a window already shown would vanish and come back as another one, and whatever found the first
 // (a window manager's state, a screen capture) would hold a window that is gone. Some screens (30
 // bits a pixel) have no pixel format that the shared-memory path knows: that path then gives way
-// to the default one, still before any window shows.
+// to the default one, still before any window shows. On Wayland the texture present is tried
+// first, and where it cannot serve the window's own surface serves.
 void make_window(const char* caption) {
     const bool shared_memory = prefer_shared_memory_present();
-    window = create_window(caption, scene_width, scene_height);
+    const bool texture = texture_present_wanted();
+    window = create_window(caption, scene_width, scene_height, texture ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     close_at_shut_down(close_window);
-    if (SDL_GetWindowSurface(window)) {
+    if ((texture && start_texture_present(window)) || SDL_GetWindowSurface(window)) {
         return;
     }
     if (!shared_memory) {
@@ -51,7 +66,7 @@ void make_window(const char* caption) {
     }
     SDL_DestroyWindow(window);
     fall_back_to_default_present();
-    window = create_window(caption, scene_width, scene_height);
+    window = create_window(caption, scene_width, scene_height, 0);
     window_surface();
 }
 
@@ -78,7 +93,7 @@ Canvas* window_canvas() { return canvas ? &*canvas : nullptr; }
 bool window_seen() { return !canvas || canvas->seen(); }
 
 void retake_surface() {
-    SDL_Surface* surface = window_surface();
+    SDL_Surface* surface = drawing_surface();
     if (canvas) {
         canvas->retarget(surface);
     } else {

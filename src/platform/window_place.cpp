@@ -63,11 +63,11 @@ void fit_to_decoration(SDL_Window* window, const SDL_Rect& usable) {
 
 // Made hidden: it is shown only once it has its caption and icon, so that a window manager never
 // sees it without them, and once it is known to have a surface.
-SDL_Window* create_window(const char* caption, int scene_width, int scene_height) {
+SDL_Window* create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags) {
     const SDL_Rect usable = usable_bounds();
     const SDL_Rect place = fit_window(usable, DecorationExtents{}, scene_width, scene_height);
-    SDL_Window* window =
-        SDL_CreateWindow(caption, place.x, place.y, place.w, place.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(caption, place.x, place.y, place.w, place.h,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | extra_flags);
     if (!window) {
         fail("SDL_CreateWindow");
     }

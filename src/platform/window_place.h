@@ -8,8 +8,9 @@ namespace platform {
 
 // Creates the window hidden, for a scene of scene_width × scene_height times the desktop's
 // scale, fitted to the display's usable area, with its caption (UTF-8), its least size and its
-// icon. A window that cannot be made reports what failed and ends with status 1.
-SDL_Window* create_window(const char* caption, int scene_width, int scene_height);
+// icon, and SDL's flags `extra_flags` beside its own. A window that cannot be made reports what
+// failed and ends with status 1.
+SDL_Window* create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags);
 
 // Shows the window and, where a window manager decorates it, fits it again once the decoration
 // is known.

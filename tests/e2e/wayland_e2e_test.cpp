@@ -12,8 +12,9 @@ using namespace e2e;
 
 const char* const MENU = "Escolha uma Animação";
 
-// The part of the output inside the window's rectangle as the tree gives it, less its borders.
-Image window_part(const Image& output, const std::string& tree, const std::string& caption) {
+// The part of the output inside the window's rectangle as the tree gives it, less its borders;
+// the tree is in points, the output in pixels, `scale` to a point.
+Image window_part(const Image& output, const std::string& tree, const std::string& caption, int scale = 1) {
     const std::size_t named = tree.find("\"name\": \"" + caption + "\"");
     const std::size_t rect = named == std::string::npos ? named : tree.rfind("\"rect\": {", named);
     Image part;
@@ -23,7 +24,11 @@ Image window_part(const Image& output, const std::string& tree, const std::strin
                     &width, &height) != 4) {
         return part;
     }
-    constexpr int BORDER = 4;
+    const int BORDER = 4 * scale;
+    x *= scale;
+    y *= scale;
+    width *= scale;
+    height *= scale;
     part.width = width - 2 * BORDER;
     part.height = height - 2 * BORDER;
     for (int row = y + BORDER; row < y + height - BORDER && row < output.height; ++row) {
@@ -63,13 +68,28 @@ bool full_screen(const std::string& tree, const std::string& caption) {
     return mode != std::string::npos && tree.compare(mode, 20, "\"fullscreen_mode\": 1") == 0;
 }
 
-bool menu_shown(SwaySession& sway) {
+bool menu_shown(SwaySession& sway, int scale = 1) {
     return eventually(
         [&] {
             const std::string tree = sway.tree();
-            return find_bands(window_part(sway.capture(), tree, MENU)).size() == 5;
+            return find_bands(window_part(sway.capture(), tree, MENU, scale)).size() == 5;
         },
         10s);
+}
+
+// The 2 × 2 blocks of the picture, from its corner, that hold more than one colour: none where a
+// picture of half the size was blown up.
+int mixed_blocks(const Image& image) {
+    int mixed = 0;
+    for (int y = 0; y + 1 < image.height; y += 2) {
+        for (int x = 0; x + 1 < image.width; x += 2) {
+            const Rgb corner = image.at(x, y);
+            if (image.at(x + 1, y) != corner || image.at(x, y + 1) != corner || image.at(x + 1, y + 1) != corner) {
+                ++mixed;
+            }
+        }
+    }
+    return mixed;
 }
 
 TEST(NativeWayland, TheMenuShowsItsFiveLinesAndEachDigitStartsItsAnimationWhichF11MakesFullScreen) {
@@ -97,6 +117,36 @@ TEST(NativeWayland, TheCompositorsCloseEndsTheMenuWithStatusZero) {
     ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
     sway.run({"swaymsg", "kill"});
     EXPECT_EQ(sway.wait_for_exit(), 0) << sway.error_output();
+}
+
+// On an output at 200 %, the window's pixels are the output's: the menu's text is drawn at them,
+// twice as tall as at 100 % and with edges of single pixels, not blown up from a picture of half
+// the size.
+TEST(NativeWayland, OnAnOutputAtTwiceTheScaleTheMenuIsDrawnAtTheOutputsPixels) {
+    std::vector<Band> at_one;
+    {
+        SwaySession sway(1920, 1080);
+        sway.start_program();
+        ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
+        at_one = find_bands(window_part(sway.capture(), sway.tree(), MENU));
+        sway.press("Escape");
+        EXPECT_EQ(sway.wait_for_exit(), 0);
+    }
+    SwaySession sway({{3840, 2160, 2}});
+    sway.start_program();
+    ASSERT_TRUE(menu_shown(sway, 2)) << sway.error_output();
+    const Image window = window_part(sway.capture(), sway.tree(), MENU, 2);
+    const std::vector<Band> at_two = find_bands(window);
+    ASSERT_EQ(at_two.size(), at_one.size());
+    for (std::size_t i = 0; i < at_two.size(); ++i) {
+        const int tall_at_one = at_one[i].bottom - at_one[i].top + 1;
+        const int tall_at_two = at_two[i].bottom - at_two[i].top + 1;
+        EXPECT_NEAR(tall_at_two, 2 * tall_at_one, 3) << "line " << i;
+    }
+    EXPECT_GT(mixed_blocks(window), 1000);
+    sway.press("Escape");
+    EXPECT_EQ(sway.wait_for_exit(), 0);
+    EXPECT_EQ(sway.error_output(), "");
 }
 
 // Two outputs of different sizes: the window is whole on one; F11 fills exactly that one and gives

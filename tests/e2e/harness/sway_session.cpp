@@ -41,8 +41,8 @@ SwaySession::SwaySession(const std::vector<Output>& outputs) {
         int left = 0;
         for (std::size_t i = 0; i < outputs.size(); ++i) {
             config << "output HEADLESS-" << i + 1 << " resolution " << outputs[i].width << "x" << outputs[i].height
-                   << " position " << left << " 0\n";
-            left += outputs[i].width;
+                   << " scale " << outputs[i].scale << " position " << left << " 0\n";
+            left += outputs[i].width / outputs[i].scale;
         }
     }
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |

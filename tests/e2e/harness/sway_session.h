@@ -18,9 +18,11 @@ namespace e2e {
 // root.
 class SwaySession {
 public:
-    // One headless output of that size, or outputs side by side from the left, HEADLESS-1 first.
+    // One headless output of that size, or outputs side by side from the left, HEADLESS-1 first;
+    // each at its scale (2 for 200 %), its size in pixels.
     struct Output {
         int width, height;
+        int scale = 1;
     };
     SwaySession(int width, int height);
     explicit SwaySession(const std::vector<Output>& outputs);
@@ -29,6 +31,11 @@ public:
     SwaySession& operator=(const SwaySession&) = delete;
 
     void start_program();
+
+    // What a client of the session needs in its environment (WAYLAND_DISPLAY and the like), and the
+    // compositor's process.
+    const std::vector<std::string>& environment() const { return environment_; }
+    pid_t compositor_pid() const { return sway_pid_; }
 
     // A press and release of `key`, from a virtual keyboard.
     void press(const char* key);
