@@ -4,8 +4,8 @@
 
 #include "platform/process.h"
 #include "platform/refresh_pacer.h"
-#include "platform/texture_present.h"
 #include "platform/video_session.h"
+#include "platform/wayland_present.h"
 #include "platform/window.h"
 
 #include <string_view>
@@ -48,8 +48,8 @@ bool whole_frame_is_cheaper(Canvas& screen) {
 Shown present_changes(Canvas& screen, const char** failed_call) {
     const bool whole = whole_frame_is_cheaper(screen);
     const std::span<const SDL_Rect> boxes = whole ? std::span<const SDL_Rect>{} : screen.changed_boxes();
-    if (texture_present_started()) {
-        return present_texture(boxes, whole, failed_call);
+    if (wayland_present_started()) {
+        return present_wayland(boxes, whole);
     }
     SDL_Window* window = program_window();
     *failed_call = "SDL_UpdateWindowSurface";
@@ -92,8 +92,8 @@ void present(Canvas& screen) {
     // SDL invalidates the window's surface when the window changes under the program (a resize,
     // a full-screen switch, even one that keeps the size), and then frees it for a new one at the
     // next SDL_GetWindowSurface: the old one must not be kept in any case. A surface taken anew
-    // fails again only for a cause of its own, which is reported. A texture whose size is no
-    // longer the window's is made again without a word.
+    // fails again only for a cause of its own, which is reported. Wayland buffers of a size that is
+    // no longer the window's is made again without a word.
     if (shown == Shown::failed && !screen.showed_a_frame()) {
         report_failure(failed_call);
     }

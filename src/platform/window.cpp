@@ -4,8 +4,8 @@
 
 #include "platform/present.h"
 #include "platform/process.h"
-#include "platform/texture_present.h"
 #include "platform/video_session.h"
+#include "platform/wayland_present.h"
 #include "platform/window_place.h"
 
 #include <optional>
@@ -22,7 +22,7 @@ int scene_height = 0;
 
 void close_window() {
     canvas.reset();
-    stop_texture_present();
+    stop_wayland_present();
     SDL_DestroyWindow(window);
     window = nullptr;
 }
@@ -35,11 +35,11 @@ SDL_Surface* window_surface() {
     return surface;
 }
 
-// The surface to draw in: the texture present's, or the window's own where that present is not
-// used or can no longer serve.
+// The surface to draw in: the Wayland present's, or the window's own where that present is
+// not used or can no longer serve.
 SDL_Surface* drawing_surface() {
-    if (texture_present_started()) {
-        if (SDL_Surface* surface = remake_texture_surface()) {
+    if (wayland_present_started()) {
+        if (SDL_Surface* surface = remake_wayland_surface()) {
             return surface;
         }
     }
@@ -51,14 +51,14 @@ SDL_Surface* drawing_surface() {
 // a window already shown would vanish and come back as another one, and whatever found the first
 // (a window manager's state, a screen capture) would hold a window that is gone. Some screens (30
 // bits a pixel) have no pixel format that the shared-memory path knows: that path then gives way
-// to the default one, still before any window shows. On Wayland the texture present is tried
-// first, and where it cannot serve the window's own surface serves.
+// to the default one, still before any window shows. On Wayland its own present is
+// tried first, and where it cannot serve the window's own surface serves.
 void make_window(const char* caption) {
     const bool shared_memory = prefer_shared_memory_present();
-    const bool texture = texture_present_wanted();
-    window = create_window(caption, scene_width, scene_height, texture ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    const bool wayland = wayland_present_wanted();
+    window = create_window(caption, scene_width, scene_height, wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     close_at_shut_down(close_window);
-    if ((texture && start_texture_present(window)) || SDL_GetWindowSurface(window)) {
+    if ((wayland && start_wayland_present(window)) || SDL_GetWindowSurface(window)) {
         return;
     }
     if (!shared_memory) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -117,6 +119,33 @@ TEST(NativeWayland, TheCompositorsCloseEndsTheMenuWithStatusZero) {
     ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
     sway.run({"swaymsg", "kill"});
     EXPECT_EQ(sway.wait_for_exit(), 0) << sway.error_output();
+}
+
+// The share of the picture's pixels that are not black.
+double ink(const Image& image) {
+    const auto inked = std::ranges::count_if(image.pixels, [](Rgb pixel) { return !pixel.is_black(); });
+    return image.pixels.empty() ? 0 : static_cast<double>(inked) / static_cast<double>(image.pixels.size());
+}
+
+// Each frame goes to whichever of the present's buffers the compositor has let go, which may hold
+// a frame of some time before: what it missed since must be brought up to date, or the bodies
+// would leave trails behind them on screen.
+TEST(NativeWayland, TheBodiesLeaveNoTrails) {
+    const char* caption = "Movimento dos Astros Celestes";
+    SwaySession sway(1920, 1080);
+    sway.start_program();
+    ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
+    sway.press("1");
+    ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\""));
+    double first = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (first = ink(window_part(sway.capture(), sway.tree(), caption))) > 0.001; }, 10s));
+    std::this_thread::sleep_for(5s);
+    const double later = ink(window_part(sway.capture(), sway.tree(), caption));
+    EXPECT_LT(later, 1.5 * first) << "ink at first " << first << ", five seconds on " << later;
+    sway.press("Escape");
+    EXPECT_EQ(sway.wait_for_exit(), 0);
+    EXPECT_EQ(sway.error_output(), "");
 }
 
 // On an output at 200 %, the window's pixels are the output's: the menu's text is drawn at them,

@@ -1,0 +1,252 @@
+// The present on native Wayland through buffers of shared memory of the window's size in pixels.
+#include "platform/wayland_present.h"
+
+#include <SDL_syswm.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The compositor holds the buffer it shows, and may hold the one before while it copies: a third
+// one is always free to draw in.
+constexpr std::size_t BUFFERS = 3;
+
+// Past this many boxes a buffer has missed, copying the whole frame costs no more.
+constexpr std::size_t MOST_MISSED_BOXES = 4096;
+
+struct Buffer {
+    wl_buffer* buffer = nullptr;
+    void* pixels = nullptr;
+    std::size_t size = 0;
+    bool held = false;  // by the compositor, until it releases the buffer
+    // What the frames committed since this buffer's last changed, which it lacks.
+    std::vector<SDL_Rect> missed;
+    bool missed_whole = true;
+};
+
+struct {
+    SDL_Window* window = nullptr;
+    wl_display* display = nullptr;
+    wl_surface* surface = nullptr;
+    // The buffers' events go to a queue of their own, which SDL's pump fills and never dispatches.
+    wl_event_queue* queue = nullptr;
+    wl_display* display_on_queue = nullptr;
+    wl_registry* registry = nullptr;
+    wl_shm* shm = nullptr;
+    SDL_Surface* drawing = nullptr;
+    int width = 0;
+    int height = 0;
+    std::array<Buffer, BUFFERS> buffers;
+    // The damage of frames that found no free buffer, committed with the next one.
+    std::vector<SDL_Rect> uncommitted;
+} shared;
+
+void on_global(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+    if (std::strcmp(interface, wl_shm_interface.name) == 0 && !shared.shm) {
+        shared.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    }
+}
+
+void on_global_remove(void*, wl_registry*, std::uint32_t) {}
+
+constexpr wl_registry_listener REGISTRY_LISTENER{on_global, on_global_remove};
+
+void on_release(void* data, wl_buffer*) { static_cast<Buffer*>(data)->held = false; }
+
+constexpr wl_buffer_listener BUFFER_LISTENER{on_release};
+
+void free_buffers() {
+    for (Buffer& buffer : shared.buffers) {
+        if (buffer.buffer) {
+            wl_buffer_destroy(buffer.buffer);
+        }
+        if (buffer.pixels) {
+            munmap(buffer.pixels, buffer.size);
+        }
+        buffer = Buffer{};
+    }
+    SDL_FreeSurface(shared.drawing);
+    shared.drawing = nullptr;
+    shared.uncommitted.clear();
+}
+
+bool make_buffer(Buffer& buffer, int stride) {
+    buffer.size = static_cast<std::size_t>(stride) * shared.height;
+    const int fd = memfd_create("animacoes-frame", MFD_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    if (ftruncate(fd, static_cast<off_t>(buffer.size)) != 0) {
+        close(fd);
+        return false;
+    }
+    void* pixels = mmap(nullptr, buffer.size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (pixels == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    buffer.pixels = pixels;
+    wl_shm_pool* pool = wl_shm_create_pool(shared.shm, fd, static_cast<std::int32_t>(buffer.size));
+    buffer.buffer = wl_shm_pool_create_buffer(pool, 0, shared.width, shared.height, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    wl_buffer_add_listener(buffer.buffer, &BUFFER_LISTENER, &buffer);
+    return true;
+}
+
+// The drawing surface has the buffers' layout, so that a box is copied row for row.
+bool make_buffers() {
+    SDL_GetWindowSizeInPixels(shared.window, &shared.width, &shared.height);
+    shared.drawing = SDL_CreateRGBSurfaceWithFormat(0, shared.width, shared.height, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!shared.drawing) {
+        return false;
+    }
+    for (Buffer& buffer : shared.buffers) {
+        if (!make_buffer(buffer, shared.drawing->pitch)) {
+            free_buffers();
+            return false;
+        }
+    }
+    return true;
+}
+
+void copy_box(const Buffer& buffer, const SDL_Rect& box) {
+    const int pitch = shared.drawing->pitch;
+    const auto* from = static_cast<const Uint8*>(shared.drawing->pixels);
+    auto* to = static_cast<Uint8*>(buffer.pixels);
+    const std::size_t offset = static_cast<std::size_t>(box.y) * pitch + static_cast<std::size_t>(box.x) * 4;
+    for (int row = 0; row < box.h; ++row) {
+        const std::size_t at = offset + static_cast<std::size_t>(row) * pitch;
+        std::memcpy(to + at, from + at, static_cast<std::size_t>(box.w) * 4);
+    }
+}
+
+void damage(const SDL_Rect& box) {
+    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(shared.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+        wl_surface_damage_buffer(shared.surface, box.x, box.y, box.w, box.h);
+    } else {
+        wl_surface_damage(shared.surface, 0, 0, INT32_MAX, INT32_MAX);
+    }
+}
+
+}  // namespace
+
+bool wayland_present_wanted() { return std::string_view(SDL_GetCurrentVideoDriver()) == "wayland"; }
+
+SDL_Surface* start_wayland_present(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
+        return nullptr;
+    }
+    shared.window = window;
+    shared.display = info.info.wl.display;
+    shared.surface = info.info.wl.surface;
+    shared.queue = wl_display_create_queue(shared.display);
+    shared.display_on_queue = static_cast<wl_display*>(wl_proxy_create_wrapper(shared.display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shared.display_on_queue), shared.queue);
+    shared.registry = wl_display_get_registry(shared.display_on_queue);
+    wl_registry_add_listener(shared.registry, &REGISTRY_LISTENER, nullptr);
+    if (wl_display_roundtrip_queue(shared.display, shared.queue) < 0 || !shared.shm || !make_buffers()) {
+        stop_wayland_present();
+        return nullptr;
+    }
+    return shared.drawing;
+}
+
+bool wayland_present_started() { return shared.drawing != nullptr; }
+
+SDL_Surface* remake_wayland_surface() {
+    free_buffers();
+    if (!make_buffers()) {
+        stop_wayland_present();
+        return nullptr;
+    }
+    return shared.drawing;
+}
+
+void stop_wayland_present() {
+    free_buffers();
+    if (shared.shm) {
+        wl_shm_destroy(shared.shm);
+    }
+    if (shared.registry) {
+        wl_registry_destroy(shared.registry);
+    }
+    if (shared.display_on_queue) {
+        wl_proxy_wrapper_destroy(shared.display_on_queue);
+    }
+    if (shared.queue) {
+        wl_event_queue_destroy(shared.queue);
+    }
+    shared = {};
+}
+
+Shown present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(shared.window, &width, &height);
+    if (width != shared.width || height != shared.height) {
+        return Shown::stale;
+    }
+    // SDL's pump has read the compositor's releases into the queue.
+    wl_display_dispatch_queue_pending(shared.display, shared.queue);
+    Buffer* free = nullptr;
+    for (Buffer& buffer : shared.buffers) {
+        if (!buffer.held) {
+            free = &buffer;
+            break;
+        }
+    }
+    const SDL_Rect all{0, 0, width, height};
+    for (Buffer& buffer : shared.buffers) {
+        if (&buffer == free || buffer.missed_whole) {
+            continue;
+        }
+        if (whole || buffer.missed.size() + boxes.size() > MOST_MISSED_BOXES) {
+            buffer.missed_whole = true;
+            buffer.missed.clear();
+        } else {
+            buffer.missed.insert(buffer.missed.end(), boxes.begin(), boxes.end());
+        }
+    }
+    if (whole || shared.uncommitted.size() + boxes.size() > MOST_MISSED_BOXES) {
+        shared.uncommitted.assign(1, all);
+    } else {
+        shared.uncommitted.insert(shared.uncommitted.end(), boxes.begin(), boxes.end());
+    }
+    if (!free) {
+        return Shown::shown;
+    }
+    if (whole || free->missed_whole) {
+        std::memcpy(free->pixels, shared.drawing->pixels, free->size);
+    } else {
+        for (const SDL_Rect& box : free->missed) {
+            copy_box(*free, box);
+        }
+        for (const SDL_Rect& box : boxes) {
+            copy_box(*free, box);
+        }
+    }
+    free->missed.clear();
+    free->missed_whole = false;
+    wl_surface_attach(shared.surface, free->buffer, 0, 0);
+    for (const SDL_Rect& box : shared.uncommitted) {
+        damage(box);
+    }
+    shared.uncommitted.clear();
+    wl_surface_commit(shared.surface);
+    free->held = true;
+    wl_display_flush(shared.display);
+    return Shown::shown;
+}
+
+}  // namespace platform
