@@ -7,7 +7,9 @@
 #include <wayland-client.h>
 
 #include <array>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,16 @@ void on_global_remove(void*, wl_registry*, std::uint32_t) {}
 constexpr wl_registry_listener REGISTRY_LISTENER{on_global, on_global_remove};
 
 void on_release(void* data, wl_buffer*) { static_cast<Buffer*>(data)->held = false; }
+
+// A frame's requests can meet a connection that broke before the event pass saw it, and
+// libwayland then writes a line of its own; the lost display is told in the program's one line.
+// Every other message of libwayland's is written as it would be.
+void log_wayland(const char* format, va_list arguments) {
+    if (std::string_view(format).starts_with("Error sending request")) {
+        return;
+    }
+    std::vfprintf(stderr, format, arguments);
+}
 
 constexpr wl_buffer_listener BUFFER_LISTENER{on_release};
 
@@ -147,6 +159,7 @@ SDL_Surface* start_wayland_present(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
         return nullptr;
     }
+    wl_log_set_handler_client(log_wayland);
     shared.window = window;
     shared.display = info.info.wl.display;
     shared.surface = info.info.wl.surface;
