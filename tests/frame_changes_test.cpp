@@ -37,6 +37,7 @@ bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
 // What a window shows of the canvas after a present: all of it when the canvas says the whole
 // changed, otherwise what was there before with only the changed boxes copied over.
 void present_into(platform::Canvas& canvas, SDL_Surface* window) {
+    canvas.settle();
     if (canvas.whole_changed()) {
         SDL_BlitSurface(canvas.surface(), nullptr, window, nullptr);
     } else {
@@ -139,6 +140,51 @@ TEST(FrameChanges, FireworksFramesMatchAWholeRedrawAsTheyRiseOverlapAndLeaveTheT
             fireworks_animation::frame(whole, whole_list, NO_SPAWN);
         });
         EXPECT_FALSE(kept_list.empty());
+    }
+}
+
+// A clear on the last frame's colour puts its erase off while the frame repeats the last one
+// drawing for drawing: a still frame, one that ends short of the last (what it left out must go),
+// and one that repeats a few drawings and then differs (those must be drawn again after the erase,
+// under what follows) all hold the pixels of a whole redraw. Overlapping discs and a
+// half-transparent image, as the menu's lines are.
+TEST(FrameChanges, FramesThatRepeatTheLastInPartMatchAWholeRedraw) {
+    const SurfacePtr image = make_surface(40, 12, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, 250, 250, 250, 128));
+    SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
+    struct Drawing {
+        int x, y, radius;  // a radius of 0: the image, centred there
+        platform::Color color;
+    };
+    const Drawing lower{500, 500, 6, {120, 120, 120}}, middle{505, 502, 5, {250, 250, 250}},
+        upper{509, 500, 4, {200, 30, 30}}, line{505, 500, 0, {}}, moved{507, 503, 5, {250, 250, 250}};
+    const std::vector<std::vector<Drawing>> frames{{lower, middle, line, upper},
+                                                   {lower, middle, line, upper},
+                                                   {lower, middle, line},
+                                                   {lower, middle, line},
+                                                   {lower, moved, line},
+                                                   {lower},
+                                                   {},
+                                                   {line, upper},
+                                                   {line, upper},
+                                                   {lower, middle, line, upper},
+                                                   {lower, line, middle, upper}};
+    for (const Scale& scale : SCALES) {
+        std::size_t frame = 0;
+        expect_same_as_whole_redraw(scale, static_cast<int>(frames.size()),
+                                    [&](platform::Canvas& kept, platform::Canvas& whole) {
+                                        for (platform::Canvas* canvas : {&kept, &whole}) {
+                                            platform::clear(*canvas, {0, 0, 0});
+                                            for (const Drawing& d : frames[frame]) {
+                                                if (d.radius == 0) {
+                                                    platform::draw_centred(*canvas, image.get(), 1, d.x, d.y);
+                                                } else {
+                                                    platform::draw_disc(*canvas, d.x, d.y, d.radius, d.color);
+                                                }
+                                            }
+                                        }
+                                        ++frame;
+                                    });
     }
 }
 

@@ -25,6 +25,7 @@ namespace {
 
 std::atomic<int> presents{0};
 std::atomic<int> blits{0};
+std::atomic<int> event_passes{0};
 std::atomic<std::uint64_t> last_present{0};
 
 template <typename Function>
@@ -51,7 +52,15 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
     return update(window, rects, count);
 }
 
-// SDL_BlitSurface is this function's macro: the menu blits its five lines once a frame.
+// The menu's loop takes the events once a frame.
+extern "C" void SDL_PumpEvents() {
+    static const auto pump = sdls<void (*)()>("SDL_PumpEvents");
+    ++event_passes;
+    pump();
+}
+
+// SDL_BlitSurface is this function's macro: the menu's first frame blits its five lines, and a
+// frame that repeats it draws nothing.
 extern "C" int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
     static const auto blit = sdls<int (*)(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*)>("SDL_UpperBlit");
     ++blits;
@@ -66,17 +75,19 @@ namespace {
     report_then_escape([] {
         SDL_DisplayMode mode{};
         SDL_GetCurrentDisplayMode(0, &mode);
-        std::fprintf(stderr, "%d frames, %d presents at %d Hz\n", blits.load() / 5, presents.load(), mode.refresh_rate);
+        std::fprintf(stderr, "%d frames, %d presents, %d blits at %d Hz\n", event_passes.load(), presents.load(),
+                     blits.load(), mode.refresh_rate);
     });
     menu::main();
 }
 
-TEST(MenuPacing, DrawsAboutOnceARefreshAndAStillMenuPresentsNoMoreThanItsFirstFrame) {
+TEST(MenuPacing, DrawsAboutOnceARefreshAndAStillMenuPresentsAndDrawsNoMoreThanItsFirstFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60. The
-    // first frame is presented whole, and whole again once SDL tells that the window shows.
+    // first frame is presented whole, and whole again once SDL tells that the window shows; the
+    // surface holds it from then on, and the frames that repeat it draw nothing.
     EXPECT_EXIT(run_menu_for_a_second(), testing::ExitedWithCode(0),
-                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) frames, [12] presents at (60|0) Hz\n$");
+                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) frames, [12] presents, 5 blits at (60|0) Hz\n$");
 }
 
 // Seen at exit, with the stop queued before the animation began: the celestial bodies finish

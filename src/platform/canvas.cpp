@@ -42,6 +42,7 @@ Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height) : Canvas
 void Canvas::retarget(SDL_Surface* surface) {
     surface_ = surface;
     holds_last_frame_ = false;
+    erase_pending_ = false;
     whole_changed_ = true;
     showed_a_frame_ = false;
     scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
@@ -66,6 +67,7 @@ void Canvas::set_seen(bool seen) {
         // What the surface holds is no frame's: the next clear fills all of it, the next present
         // shows all of it.
         holds_last_frame_ = false;
+        erase_pending_ = false;
         whole_changed_ = true;
         last_frame_.clear();
         this_frame_.clear();
@@ -79,11 +81,11 @@ void Canvas::clear(Color color) {
     }
     // Mapped once: a frame erases a thousand boxes.
     const Uint32 pixel = SDL_MapRGB(surface_->format, color.r, color.g, color.b);
+    settle();
     if (holds_last_frame_ && color == cleared_) {
-        for (const Mark& mark : this_frame_) {
-            fill_rect(surface_, mark.box, pixel);
-        }
         std::swap(last_frame_, this_frame_);
+        erase_pending_ = true;
+        erase_pixel_ = pixel;
     } else {
         fill_rect(surface_, area_, pixel);
         last_frame_.clear();
@@ -98,23 +100,65 @@ bool Canvas::Mark::repeats(const Mark& other) const {
     return key == other.key && SDL_RectEquals(&whole_box, &other.whole_box);
 }
 
-void Canvas::note_disc(const SDL_Rect& whole_box, Uint32 pixel) {
-    SDL_Rect visible{};
-    if (SDL_IntersectRect(&whole_box, &area_, &visible)) {
-        this_frame_.push_back({visible, whole_box, pixel});
+bool Canvas::note(const Mark& mark) {
+    if (erase_pending_) {
+        const std::size_t next = this_frame_.size();
+        if (next < last_frame_.size() && mark.repeats(last_frame_[next])) {
+            this_frame_.push_back(mark);
+            return false;
+        }
+        erase_put_off();
+    }
+    this_frame_.push_back(mark);
+    return true;
+}
+
+void Canvas::erase_put_off() {
+    erase_pending_ = false;
+    for (const Mark& mark : last_frame_) {
+        fill_rect(surface_, mark.box, erase_pixel_);
+    }
+    for (const Mark& mark : this_frame_) {
+        if (mark.image) {
+            SDL_Rect place = mark.whole_box;
+            if (SDL_BlitSurface(mark.image, nullptr, surface_, &place) != 0) {
+                report_failure("SDL_BlitSurface");
+            }
+        } else {
+            const int radius = mark.whole_box.w / 2;
+            fill_disc(surface_, mark.whole_box.x + radius, mark.whole_box.y + radius, radius,
+                      static_cast<Uint32>(mark.key));
+        }
     }
 }
 
-void Canvas::note_image(const SDL_Rect& whole_box, std::uint64_t image_key) {
+void Canvas::settle() {
+    if (erase_pending_ && this_frame_.size() != last_frame_.size()) {
+        erase_put_off();
+    }
+    erase_pending_ = false;
+}
+
+bool Canvas::note_disc(const SDL_Rect& whole_box, Uint32 pixel) {
+    SDL_Rect visible{};
+    if (!SDL_IntersectRect(&whole_box, &area_, &visible)) {
+        return true;
+    }
+    return note({visible, whole_box, pixel, nullptr});
+}
+
+bool Canvas::note_image(const SDL_Rect& whole_box, std::uint64_t image_key, SDL_Surface* image) {
     // Above every 32-bit pixel value, so that no image is taken for a disc.
     constexpr std::uint64_t IMAGE_KEYS = std::uint64_t{1} << 32;
     SDL_Rect visible{};
-    if (SDL_IntersectRect(&whole_box, &area_, &visible)) {
-        this_frame_.push_back({visible, whole_box, IMAGE_KEYS + image_key});
+    if (!SDL_IntersectRect(&whole_box, &area_, &visible)) {
+        return true;
     }
+    return note({visible, whole_box, IMAGE_KEYS + image_key, image});
 }
 
 std::span<const SDL_Rect> Canvas::changed_boxes() {
+    settle();
     changed_.clear();
     const std::size_t common = std::min(last_frame_.size(), this_frame_.size());
     for (std::size_t i = 0; i < common; ++i) {
@@ -151,8 +195,9 @@ void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
     const SDL_Point centre = canvas.to_surface(x, y);
     const int scaled = canvas.to_surface_length(radius);
     const Uint32 pixel = SDL_MapRGB(canvas.surface()->format, color.r, color.g, color.b);
-    fill_disc(canvas.surface(), centre.x, centre.y, scaled, pixel);
-    canvas.note_disc({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1}, pixel);
+    if (canvas.note_disc({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1}, pixel)) {
+        fill_disc(canvas.surface(), centre.x, centre.y, scaled, pixel);
+    }
 }
 
 void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
@@ -169,12 +214,14 @@ void draw_centred(Canvas& canvas, SDL_Surface* image, std::uint64_t image_key, i
     }
     const SDL_Point centre = canvas.to_surface(x, y);
     const SDL_Rect whole_box{centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h};
-    // SDL_BlitSurface leaves in its rectangle the part it drew.
+    if (!canvas.note_image(whole_box, image_key, image)) {
+        return;
+    }
+    // SDL_BlitSurface writes the part it drew into its rectangle: a copy is given.
     SDL_Rect place = whole_box;
     if (SDL_BlitSurface(image, nullptr, canvas.surface(), &place) != 0) {
         report_failure("SDL_BlitSurface");
     }
-    canvas.note_image(whole_box, image_key);
 }
 
 }  // namespace platform

@@ -52,16 +52,26 @@ public:
     // colour, only the boxes drawn since are filled: the rest of it has that colour already.
     void clear(Color color);
 
-    // Records a disc drawn in one pixel value: its whole box (unclipped) and that value tell it
-    // from any other disc, so that a frame that draws it again in the same place changes nothing
-    // there. The box kept is clipped to the scene: the erase then stays inside the surface, and
-    // so does the present, which SDL 2.26's X11 driver gets wrong for a rectangle that reaches
-    // outside the window.
-    void note_disc(const SDL_Rect& whole_box, Uint32 pixel);
+    // Records a disc about to be drawn in one pixel value: its whole box (unclipped) and that
+    // value tell it from any other disc, so that a frame that draws it again in the same place
+    // changes nothing there. The box kept is clipped to the scene: the erase then stays inside the
+    // surface, and so does the present, which SDL 2.26's X11 driver gets wrong for a rectangle that
+    // reaches outside the window. Whether the disc is to be drawn: not while the frame repeats the
+    // last one drawing for drawing, since the surface still shows them (see settle).
+    bool note_disc(const SDL_Rect& whole_box, Uint32 pixel);
 
-    // Records an image drawn by its whole box and a key that names its pixels: the same key in the
-    // same box is the same drawing, which changes nothing when a frame repeats it in its place.
-    void note_image(const SDL_Rect& whole_box, std::uint64_t image_key);
+    // Records an image about to be drawn by its whole box and a key that names its pixels: the same
+    // key in the same box is the same drawing, which changes nothing when a frame repeats it in its
+    // place. Whether it is to be drawn, as for a disc; the image must live until the frame is
+    // presented.
+    bool note_image(const SDL_Rect& whole_box, std::uint64_t image_key, SDL_Surface* image);
+
+    // Completes the frame's pixels. A clear on the colour of the last frame puts its erase off, and
+    // the drawings that repeat the last frame's from the first on are left undrawn, since the
+    // surface shows them already; the first that does not, or a frame that ends short of the last
+    // one, erases the last frame's boxes and draws the frame's drawings so far. A still frame then
+    // costs no erase and no drawing. The present settles before it reads the surface.
+    void settle();
 
     // Whether the whole surface changed since the frame last presented (a new surface, a clear of
     // another colour, a window that lost what it showed); otherwise changed_boxes() holds all
@@ -102,8 +112,14 @@ private:
         SDL_Rect box;        // what it changed, inside the scene
         SDL_Rect whole_box;  // unclipped
         std::uint64_t key;   // a disc's pixel value, or an image's key above every pixel value
+        SDL_Surface* image;  // an image's pixels, null for a disc
         bool repeats(const Mark& other) const;
     };
+
+    // Whether the mark's drawing is to be done; records it.
+    bool note(const Mark& mark);
+    // The erase that the clear put off, and this frame's drawings so far drawn again after it.
+    void erase_put_off();
 
     SDL_Surface* surface_;
     int scene_width_;
@@ -114,6 +130,9 @@ private:
     bool holds_last_frame_ = false;
     Color cleared_{};
     bool whole_changed_ = true;
+    // A clear's erase put off while this frame repeats the last one: in this colour.
+    bool erase_pending_ = false;
+    Uint32 erase_pixel_ = 0;
     bool showed_a_frame_ = false;
     bool seen_ = true;
     // Both keep their room from frame to frame: after the first frames nothing is allocated.

@@ -46,6 +46,7 @@ bool whole_frame_is_cheaper(Canvas& screen) {
 // Shows what changed since the last frame, or the whole frame; on a failure, *failed_call names
 // the SDL function that failed. The canvas keeps its boxes inside the window.
 Shown present_changes(Canvas& screen, const char** failed_call) {
+    screen.settle();
     const bool whole = whole_frame_is_cheaper(screen);
     const std::span<const SDL_Rect> boxes = whole ? std::span<const SDL_Rect>{} : screen.changed_boxes();
     if (wayland_present_started()) {
