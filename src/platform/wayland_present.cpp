@@ -210,18 +210,23 @@ Shown present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
     if (width != shared.width || height != shared.height) {
         return Shown::stale;
     }
+    // A frame that changed nothing commits nothing: the compositor has no work for it.
+    if (!whole && boxes.empty() && shared.uncommitted.empty()) {
+        return Shown::shown;
+    }
     // SDL's pump has read the compositor's releases into the queue.
     wl_display_dispatch_queue_pending(shared.display, shared.queue);
-    Buffer* free = nullptr;
-    for (Buffer& buffer : shared.buffers) {
-        if (!buffer.held) {
-            free = &buffer;
+    std::size_t free = BUFFERS;
+    for (std::size_t i = 0; i < BUFFERS; ++i) {
+        if (!shared.buffers[i].held) {
+            free = i;
             break;
         }
     }
     const SDL_Rect all{0, 0, width, height};
-    for (Buffer& buffer : shared.buffers) {
-        if (&buffer == free || buffer.missed_whole) {
+    for (std::size_t i = 0; i < BUFFERS; ++i) {
+        Buffer& buffer = shared.buffers[i];
+        if (i == free || buffer.missed_whole) {
             continue;
         }
         if (whole || buffer.missed.size() + boxes.size() > MOST_MISSED_BOXES) {
@@ -236,28 +241,29 @@ Shown present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
     } else {
         shared.uncommitted.insert(shared.uncommitted.end(), boxes.begin(), boxes.end());
     }
-    if (!free) {
+    if (free == BUFFERS) {
         return Shown::shown;
     }
-    if (whole || free->missed_whole) {
-        std::memcpy(free->pixels, shared.drawing->pixels, free->size);
+    Buffer& buffer = shared.buffers[free];
+    if (whole || buffer.missed_whole) {
+        std::memcpy(buffer.pixels, shared.drawing->pixels, buffer.size);
     } else {
-        for (const SDL_Rect& box : free->missed) {
-            copy_box(*free, box);
+        for (const SDL_Rect& box : buffer.missed) {
+            copy_box(buffer, box);
         }
         for (const SDL_Rect& box : boxes) {
-            copy_box(*free, box);
+            copy_box(buffer, box);
         }
     }
-    free->missed.clear();
-    free->missed_whole = false;
-    wl_surface_attach(shared.surface, free->buffer, 0, 0);
+    buffer.missed.clear();
+    buffer.missed_whole = false;
+    wl_surface_attach(shared.surface, buffer.buffer, 0, 0);
     for (const SDL_Rect& box : shared.uncommitted) {
         damage(box);
     }
     shared.uncommitted.clear();
     wl_surface_commit(shared.surface);
-    free->held = true;
+    buffer.held = true;
     wl_display_flush(shared.display);
     return Shown::shown;
 }
