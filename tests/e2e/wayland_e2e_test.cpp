@@ -137,9 +137,15 @@ TEST(NativeWayland, TheBodiesLeaveNoTrails) {
     ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
     sway.press("1");
     ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\""));
+    // Once the bodies show: the menu's lines may still be there when the caption has changed.
     double first = 0;
-    ASSERT_TRUE(
-        eventually([&] { return (first = ink(window_part(sway.capture(), sway.tree(), caption))) > 0.001; }, 10s));
+    ASSERT_TRUE(eventually(
+        [&] {
+            const Image part = window_part(sway.capture(), sway.tree(), caption);
+            first = ink(part);
+            return find_blobs(part).size() > 500;
+        },
+        10s));
     std::this_thread::sleep_for(5s);
     const double later = ink(window_part(sway.capture(), sway.tree(), caption));
     EXPECT_LT(later, 1.5 * first) << "ink at first " << first << ", five seconds on " << later;
