@@ -10,8 +10,9 @@
 
 namespace report {
 
-// Where a goal holds: on a screen of the scene's size, or on a larger one (3840 × 2160).
-enum class Screen { scene, larger, any };
+// Where a goal holds: on a screen of the scene's size, on a larger one (3840 × 2160), natively
+// on Wayland (where the compositor's share goes with the program's), or on each.
+enum class Screen { scene, larger, wayland, any };
 
 // A frame's cost as a multiple of its floor's, one benchmark's share of a core, or its frames a
 // second.

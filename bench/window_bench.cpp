@@ -284,7 +284,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kSecond);
     }
     benchmark::Initialize(&argc, argv);
-    report::GoalReporter reporter(SCREEN.width > WIDTH ? report::Screen::larger : report::Screen::scene);
+    report::GoalReporter reporter(on_wayland()           ? report::Screen::wayland
+                                  : SCREEN.width > WIDTH ? report::Screen::larger
+                                                         : report::Screen::scene);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     SDL_Quit();
