@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -22,17 +21,6 @@ struct Scale {
     int width, height;
 };
 const Scale SCALES[] = {{"scale 1", 1920, 1080}, {"scale 0.711", 1366, 768}, {"scale 2", 3840, 2160}};
-
-bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
-    for (int y = 0; y < a->h; ++y) {
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
-                        static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // What a window shows of the canvas after a present: all of it when the canvas says the whole
 // changed, otherwise what was there before with only the changed boxes copied over.

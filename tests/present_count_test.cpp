@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "scene.h"
 #include "sdl_fixture.h"
+#include "test_surface.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -153,16 +153,11 @@ SDL_Event window_event(Uint8 which) {
     frame();
     const bool whole = screen.whole_changed();
     // The same bodies drawn anew on a surface of their own: the pixels the window must show.
-    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, screen.surface()->w, screen.surface()->h, 32,
-                                                        screen.surface()->format->format);
-    platform::Canvas redrawn(fresh, scene::WIDTH, scene::HEIGHT);
+    const SurfacePtr fresh = make_surface(screen.surface()->w, screen.surface()->h, screen.surface()->format->format);
+    platform::Canvas redrawn(fresh.get(), scene::WIDTH, scene::HEIGHT);
     celestial_bodies_animation::draw_all(redrawn, bodies);
-    bool current = true;
-    for (int y = 0; y < fresh->h && current; ++y) {
-        current = std::memcmp(static_cast<Uint8*>(fresh->pixels) + y * fresh->pitch,
-                              static_cast<Uint8*>(screen.surface()->pixels) + y * screen.surface()->pitch,
-                              static_cast<std::size_t>(fresh->w) * 4) == 0;
-    }
+    screen.settle();
+    const bool current = same_pixels(fresh.get(), screen.surface());
     platform::present(screen);
     std::fprintf(stderr, "%d presents while minimized; then %s and %s\n", while_minimized, whole ? "whole" : "in boxes",
                  current ? "current" : "stale");

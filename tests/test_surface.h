@@ -28,6 +28,18 @@ inline platform::Color pixel_at(const SDL_Surface* surface, int x, int y) {
     return color;
 }
 
+// Whether two surfaces of one size and format hold the very same pixels.
+inline bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * a->format->BytesPerPixel) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline bool is_black(platform::Color color) { return color == platform::Color{0, 0, 0}; }
 
 // The smallest rectangle holding every pixel that is not black; w = 0 when there is none.

@@ -43,6 +43,10 @@ bool whole_frame_is_cheaper(Canvas& screen) {
     return 4 * area > MOST_BOXES_AREA_QUARTERS * surface->w * surface->h;
 }
 
+// What became of a frame presented: shown, not shown on Wayland buffers that no longer fit the
+// window (made again, without a word), or failed.
+enum class Shown { shown, stale, failed };
+
 // Shows what changed since the last frame, or the whole frame; on a failure, *failed_call names
 // the SDL function that failed. The canvas keeps its boxes inside the window.
 Shown present_changes(Canvas& screen, const char** failed_call) {
@@ -50,7 +54,7 @@ Shown present_changes(Canvas& screen, const char** failed_call) {
     const bool whole = whole_frame_is_cheaper(screen);
     const std::span<const SDL_Rect> boxes = whole ? std::span<const SDL_Rect>{} : screen.changed_boxes();
     if (wayland_present_started()) {
-        return present_wayland(boxes, whole);
+        return present_wayland(boxes, whole) ? Shown::shown : Shown::stale;
     }
     SDL_Window* window = program_window();
     *failed_call = "SDL_UpdateWindowSurface";
@@ -94,7 +98,7 @@ void present(Canvas& screen) {
     // a full-screen switch, even one that keeps the size), and then frees it for a new one at the
     // next SDL_GetWindowSurface: the old one must not be kept in any case. A surface taken anew
     // fails again only for a cause of its own, which is reported. Wayland buffers of a size that is
-    // no longer the window's is made again without a word.
+    // no longer the window's are made again without a word.
     if (shown == Shown::failed && !screen.showed_a_frame()) {
         report_failure(failed_call);
     }

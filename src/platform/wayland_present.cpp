@@ -29,7 +29,7 @@ struct Buffer {
     void* pixels = nullptr;
     std::size_t size = 0;
     bool held = false;  // by the compositor, until it releases the buffer
-    // What the frames committed since this buffer's last changed, which it lacks.
+    // The boxes of the frames committed since this buffer was last drawn in, which it lacks.
     std::vector<SDL_Rect> missed;
     bool missed_whole = true;
 };
@@ -63,6 +63,8 @@ constexpr wl_registry_listener REGISTRY_LISTENER{on_global, on_global_remove};
 
 void on_release(void* data, wl_buffer*) { static_cast<Buffer*>(data)->held = false; }
 
+constexpr wl_buffer_listener BUFFER_LISTENER{on_release};
+
 // A frame's requests can meet a connection that broke before the event pass saw it, and
 // libwayland then writes a line of its own; the lost display is told in the program's one line.
 // Every other message of libwayland's is written as it would be.
@@ -72,8 +74,6 @@ void log_wayland(const char* format, va_list arguments) {
     }
     std::vfprintf(stderr, format, arguments);
 }
-
-constexpr wl_buffer_listener BUFFER_LISTENER{on_release};
 
 void free_buffers() {
     for (Buffer& buffer : shared.buffers) {
@@ -203,16 +203,16 @@ void stop_wayland_present() {
     shared = {};
 }
 
-Shown present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
+bool present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(shared.window, &width, &height);
     if (width != shared.width || height != shared.height) {
-        return Shown::stale;
+        return false;
     }
     // A frame that changed nothing commits nothing: the compositor has no work for it.
     if (!whole && boxes.empty() && shared.uncommitted.empty()) {
-        return Shown::shown;
+        return true;
     }
     // SDL's pump has read the compositor's releases into the queue.
     wl_display_dispatch_queue_pending(shared.display, shared.queue);
@@ -242,7 +242,7 @@ Shown present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
         shared.uncommitted.insert(shared.uncommitted.end(), boxes.begin(), boxes.end());
     }
     if (free == BUFFERS) {
-        return Shown::shown;
+        return true;
     }
     Buffer& buffer = shared.buffers[free];
     if (whole || buffer.missed_whole) {
@@ -265,7 +265,7 @@ Shown present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
     wl_surface_commit(shared.surface);
     buffer.held = true;
     wl_display_flush(shared.display);
-    return Shown::shown;
+    return true;
 }
 
 }  // namespace platform

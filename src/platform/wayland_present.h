@@ -30,13 +30,9 @@ SDL_Surface* remake_wayland_surface();
 // Frees what start_wayland_present made, before SDL destroys the window's surface.
 void stop_wayland_present();
 
-// What became of a frame presented: shown, not shown on a surface that no longer fits the window
-// (to be made again, without a word), or failed.
-enum class Shown { shown, stale, failed };
-
 // Copies the boxes of the surface, or all of it, into a buffer the compositor has let go, and
-// commits that buffer with them as its damage. Stale where the window's size in pixels is no
-// longer the surface's.
-Shown present_wayland(std::span<const SDL_Rect> boxes, bool whole);
+// commits that buffer with them as its damage. False, with nothing shown, where the window's size
+// in pixels is no longer the surface's: the surface is to be made again.
+bool present_wayland(std::span<const SDL_Rect> boxes, bool whole);
 
 }  // namespace platform

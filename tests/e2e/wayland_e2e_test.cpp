@@ -14,36 +14,6 @@ using namespace e2e;
 
 const char* const MENU = "Escolha uma Animação";
 
-// The part of the output inside the window's rectangle as the tree gives it, less its borders;
-// the tree is in points, the output in pixels, `scale` to a point.
-Image window_part(const Image& output, const std::string& tree, const std::string& caption, int scale = 1) {
-    const std::size_t named = tree.find("\"name\": \"" + caption + "\"");
-    const std::size_t rect = named == std::string::npos ? named : tree.rfind("\"rect\": {", named);
-    Image part;
-    int x = 0, y = 0, width = 0, height = 0;
-    if (rect == std::string::npos ||
-        std::sscanf(tree.c_str() + rect, "\"rect\": { \"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d", &x, &y,
-                    &width, &height) != 4) {
-        return part;
-    }
-    const int BORDER = 4 * scale;
-    x *= scale;
-    y *= scale;
-    width *= scale;
-    height *= scale;
-    part.width = width - 2 * BORDER;
-    part.height = height - 2 * BORDER;
-    for (int row = y + BORDER; row < y + height - BORDER && row < output.height; ++row) {
-        for (int column = x + BORDER; column < x + width - BORDER && column < output.width; ++column) {
-            part.pixels.push_back(output.at(column, row));
-        }
-    }
-    if (part.pixels.size() != static_cast<std::size_t>(part.width) * part.height) {
-        return {};
-    }
-    return part;
-}
-
 // The rectangle of the tree's node of that name (a window's caption, an output's name), in the
 // compositor's layout; empty when there is none.
 Rect rect_of(const std::string& tree, const std::string& name) {
@@ -56,6 +26,27 @@ Rect rect_of(const std::string& tree, const std::string& name) {
         return {0, 0, 0, 0};
     }
     return found;
+}
+
+// The part of the output inside the window's rectangle as the tree gives it, less its borders;
+// the tree is in points, the output in pixels, `scale` to a point.
+Image window_part(const Image& output, const std::string& tree, const std::string& caption, int scale = 1) {
+    const Rect rect = rect_of(tree, caption);
+    const int border = 4 * scale;
+    const int left = rect.x * scale + border;
+    const int top = rect.y * scale + border;
+    Image part;
+    part.width = rect.width * scale - 2 * border;
+    part.height = rect.height * scale - 2 * border;
+    if (part.width <= 0 || part.height <= 0 || left + part.width > output.width || top + part.height > output.height) {
+        return {};
+    }
+    for (int row = top; row < top + part.height; ++row) {
+        for (int column = left; column < left + part.width; ++column) {
+            part.pixels.push_back(output.at(column, row));
+        }
+    }
+    return part;
 }
 
 bool operator==(const Rect& a, const Rect& b) {
