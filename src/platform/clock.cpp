@@ -3,19 +3,22 @@
 
 #include <sys/prctl.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 
 namespace platform {
 namespace {
 
-// Woken this long before the end, a sleep is still short of it; the rest is yielded away. On a
-// shared 2-core VM even at the least timer slack a sleep ends 130 µs late in the median and 175 µs
-// at the 99th percentile (300 sleeps of 1000/60 ms). Measured with BM_FrameWait, five runs of 300
-// waits each: with 150 µs yielded, 1.3-2.3 % of the waits ended more than 0.1 ms late; with 200
-// µs, 0-2.3 % (those late by milliseconds, when the VM took the core away), for 0.11-0.15 ms of
-// processor time a wait; with 400 µs, 0-1.3 % for 0.33 ms.
-constexpr std::uint64_t YIELDED_NANOSECONDS = 200'000;
+// How far before the end each stage of a sleep wakes. On a shared 2-core VM, at the least timer
+// slack, a sleep of a whole frame period wakes 90 µs late in the median and by milliseconds in a
+// few per cent of sleeps, while one of 2 ms wakes 45 µs late in the median (500 sleeps of each):
+// the host lets a processor that has slept long go further. The first stage takes the long
+// sleep's lateness, the second comes close to the end, and little is left to yield. Measured with
+// a sleep of 1000/60 ms, 1000 of each interleaved: yielding the last 200 µs after one sleep took
+// 126 µs of processor a wait, the two stages 79 µs, and both ended more than 0.1 ms late in the
+// same share of waits (3.9 %, those the host kept from running for milliseconds).
+constexpr std::array<std::uint64_t, 2> WAKE_MARGINS{2'000'000, 60'000};
 
 }  // namespace
 
@@ -27,17 +30,24 @@ std::uint64_t steady_nanoseconds() {
 
 void sleep_coarsely(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds)); }
 
+void sleep_in_stages(std::uint64_t nanoseconds, Clock now, Delay sleep, void (*yield)()) {
+    const std::uint64_t end = now() + nanoseconds;
+    for (const std::uint64_t margin : WAKE_MARGINS) {
+        const std::uint64_t at = now();
+        if (at + margin < end) {
+            sleep(end - margin - at);
+        }
+    }
+    while (now() < end) {
+        yield();
+    }
+}
+
 void sleep_nanoseconds(std::uint64_t nanoseconds) {
     // The kernel lets a sleep end late by the thread's timer slack, 50 µs unless set; at its
     // least, 1 ns, it adds nothing to the timer's own lateness. Set once, by the one thread.
     [[maybe_unused]] static const bool least_slack = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
-    const std::uint64_t end = steady_nanoseconds() + nanoseconds;
-    if (nanoseconds > YIELDED_NANOSECONDS) {
-        sleep_coarsely(nanoseconds - YIELDED_NANOSECONDS);
-    }
-    while (steady_nanoseconds() < end) {
-        std::this_thread::yield();
-    }
+    sleep_in_stages(nanoseconds, steady_nanoseconds, sleep_coarsely, [] { std::this_thread::yield(); });
 }
 
 }  // namespace platform

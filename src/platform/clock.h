@@ -12,9 +12,15 @@ using Delay = void (*)(std::uint64_t nanoseconds);
 
 std::uint64_t steady_nanoseconds();
 
-// Sleeps with the thread's timer slack at its least, then yields for the last 200 µs: a sleep
-// alone wakes up to a few tenths of a millisecond late, often.
+// Sleeps with the thread's timer slack at its least, in stages: a long sleep to 2 ms before the
+// end, a short one to 60 µs before it, then yields the rest away. A long sleep alone wakes late
+// by a tenth of a millisecond or more, often; a short one, much less.
 void sleep_nanoseconds(std::uint64_t nanoseconds);
+
+// The stages of that sleep, on a clock, a sleep and a yield of the caller's: each stage sleeps
+// to its margin before the end unless the clock is past it already, then the yield is called
+// until the end.
+void sleep_in_stages(std::uint64_t nanoseconds, Clock now, Delay sleep, void (*yield)());
 
 // The kernel's sleep alone, for waits that may end a little late: it spends no processor time.
 void sleep_coarsely(std::uint64_t nanoseconds);

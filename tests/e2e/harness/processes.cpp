@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -157,17 +156,12 @@ std::filesystem::path own_folder(const char* kind) {
 }
 
 std::chrono::nanoseconds processor_time(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    // After the command's name in parentheses: the state, then fields 4 to 13, then utime and stime.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    for (int i = 0; i < 11; ++i) {
-        fields >> field;
+    clockid_t clock{};
+    timespec taken{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &taken) != 0) {
+        throw std::runtime_error("cannot read the processor time of process " + std::to_string(pid));
     }
-    long long user = 0, system = 0;
-    fields >> user >> system;
-    return std::chrono::nanoseconds((user + system) * 1'000'000'000LL / sysconf(_SC_CLK_TCK));
+    return std::chrono::seconds(taken.tv_sec) + std::chrono::nanoseconds(taken.tv_nsec);
 }
 
 }  // namespace e2e

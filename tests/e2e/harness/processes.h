@@ -67,7 +67,9 @@ std::vector<std::string> sanitizer_options_without_leak_checks();
 // A folder of the test's own under /tmp, for what made it to remove.
 std::filesystem::path own_folder(const char* kind);
 
-// The processor time a process has taken so far (user and system), from /proc.
+// The processor time a process has taken so far (user and system, all its threads), to the
+// nanosecond from its processor-time clock: /proc counts it in ticks of 10 ms, which over a few
+// seconds of a process that takes a few per cent of a core is off by a third.
 std::chrono::nanoseconds processor_time(pid_t pid);
 
 }  // namespace e2e
