@@ -1,8 +1,8 @@
 // The frame timer waits out a whole period since its previous request or its start; the
 // refresh pacer waits for the next refresh on one grid; the precise sleep under both wakes in
 // stages before the end and yields the rest.
-#include "platform/clock.h"
 #include "platform/frame_timer.h"
+#include "platform/clock.h"
 #include "platform/refresh_pacer.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,11 @@ TEST_F(FrameTimerTest, APreciseSleepWakesTwiceBeforeTheEndAndYieldsTheRest) {
     };
     const Case cases[] = {
         {"on time", PERIOD_60, {}, {PERIOD_60 - 2 * MS, 2 * MS - 60 * US}, 6, PERIOD_60},
-        {"late from the long sleep", PERIOD_60, {90 * US, 45 * US}, {PERIOD_60 - 2 * MS, 2 * MS - 60 * US - 90 * US}, 2,
+        {"late from the long sleep",
+         PERIOD_60,
+         {90 * US, 45 * US},
+         {PERIOD_60 - 2 * MS, 2 * MS - 60 * US - 90 * US},
+         2,
          PERIOD_60 + 5 * US},
         {"woken past the short sleep's start", PERIOD_60, {1950 * US}, {PERIOD_60 - 2 * MS}, 5, PERIOD_60},
         {"woken past the end", PERIOD_60, {3 * MS}, {PERIOD_60 - 2 * MS}, 0, PERIOD_60 + MS},
