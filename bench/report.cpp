@@ -17,8 +17,8 @@ void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.counters.contains("together_percent")) {
             shares_[run.run_name.function_name] = run.counters.at("together_percent");
         }
-        if (run.counters.contains("frames_a_second")) {
-            frames_[run.run_name.function_name] = run.counters.at("frames_a_second");
+        if (single || median) {
+            counters_[run.run_name.function_name] = run.counters;
         }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -32,9 +32,9 @@ void GoalReporter::Finalize() {
             continue;
         }
         const std::string measured = goal.measured;
-        if (goal.frames_a_second) {
-            if (frames_.contains(measured)) {
-                std::printf("%-56s %9.1f  %s\n", goal.what, frames_[measured], goal.target);
+        if (goal.counter) {
+            if (counters_.contains(measured) && counters_[measured].contains(goal.counter)) {
+                std::printf("%-56s %9.1f  %s\n", goal.what, counters_[measured].at(goal.counter).value, goal.target);
             }
         } else if (!goal.floor) {
             if (shares_.contains(measured)) {

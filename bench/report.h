@@ -14,17 +14,18 @@ namespace report {
 // on Wayland (where the compositor's share goes with the program's), or on each.
 enum class Screen { scene, larger, wayland, any };
 
-// A frame's cost as a multiple of its floor's, one benchmark's share of a core, or its frames a
-// second.
+// A frame's cost as a multiple of its floor's, one benchmark's share of a core, or one of its
+// counters as it stands (frames a second, the share of late waits).
 struct Goal {
     const char* measured;
     // The benchmark it is a multiple of; empty for a time of its own, null for a share of a core
-    // or for frames a second.
+    // or for a counter.
     const char* floor;
     const char* what;
     const char* target;
     Screen screen;
-    bool frames_a_second = false;
+    // The counter reported, if any.
+    const char* counter = nullptr;
 };
 
 // Every goal of the benchmarks, in the order they are reported.
@@ -40,7 +41,7 @@ private:
     Screen screen_;
     std::map<std::string, double> seconds_;
     std::map<std::string, double> shares_;
-    std::map<std::string, double> frames_;
+    std::map<std::string, benchmark::UserCounters> counters_;
 };
 
 }  // namespace report

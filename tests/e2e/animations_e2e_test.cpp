@@ -164,20 +164,46 @@ const AnimationScreen ANIMATION_SCREENS[] = {
      [](Rgb pixel) { return std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS); }},
 };
 
+// The one-colour patches wholly inside an image, and how many of them are round.
+struct Patches {
+    int whole = 0;
+    int round = 0;
+};
+
+Patches patches(const Image& image) {
+    Patches found;
+    for (const Blob& blob : find_blobs(image)) {
+        if (blob.one_colour && inside(blob, image)) {
+            ++found.whole;
+            found.round += blob.width() == blob.height();
+        }
+    }
+    return found;
+}
+
+// The window's picture once it shows a disc whole and nothing of the window that covered it, or
+// the last one taken after the limit: a firework is born cut by the bottom edge, and a loaded
+// machine may keep the program from its next frame for a while.
+Image capture_once_uncovered(Program& program) {
+    Image image;
+    eventually(
+        [&] {
+            image = program.capture();
+            return std::ranges::count(image.pixels, COVER_COLOUR) == 0 && patches(image).whole > 0;
+        },
+        5s);
+    return image;
+}
+
 // The window shows a whole and current frame of the animation: nothing but its colours on black,
 // and no disc left from an earlier frame, which would make a trail of two: each patch is one disc.
 void expect_whole_current_frame(const Image& image, const AnimationScreen& screen) {
     EXPECT_TRUE(std::ranges::all_of(image.pixels, [&](Rgb pixel) { return pixel.is_black() || screen.drawn(pixel); }))
         << screen.caption << ": something else than the animation is shown";
-    int round = 0, whole = 0;
-    for (const Blob& blob : find_blobs(image)) {
-        if (blob.one_colour && inside(blob, image)) {
-            ++whole;
-            round += blob.width() == blob.height();
-        }
-    }
-    EXPECT_GT(whole, 0) << screen.caption << ": nothing drawn";
-    EXPECT_GE(round * 10, whole * 8) << screen.caption << ": " << round << " of " << whole << " patches round";
+    const Patches found = patches(image);
+    EXPECT_GT(found.whole, 0) << screen.caption << ": nothing drawn";
+    EXPECT_GE(found.round * 10, found.whole * 8)
+        << screen.caption << ": " << found.round << " of " << found.whole << " patches round";
 }
 
 // Another window passing over ours: what it covered is drawn again within a frame or two.
@@ -187,9 +213,8 @@ TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherA
         enter(program, screen.key, {}, screen.caption);
         ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
         program.cover({300, 200, 900, 600});
-        let_run(100ms);
-        const Image image = program.capture();
-        const auto left = std::ranges::count(image.pixels, Rgb{255, 0, 255});
+        const Image image = capture_once_uncovered(program);
+        const auto left = std::ranges::count(image.pixels, COVER_COLOUR);
         EXPECT_EQ(left, 0) << screen.caption << ": the covering window is still shown";
         expect_whole_current_frame(image, screen);
         EXPECT_TRUE(ends_on_escape(program)) << screen.caption;

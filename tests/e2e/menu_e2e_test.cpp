@@ -93,7 +93,7 @@ TEST(Menu, IsShownWholeAgainWhenRestoredOrUncoveredAndStillActs) {
     EXPECT_TRUE(whole()) << "restored";
     program.cover({0, 0, 1920, 1080});
     EXPECT_TRUE(whole()) << "uncovered";
-    EXPECT_EQ(std::ranges::count(program.capture().pixels, Rgb{255, 0, 255}), 0);
+    EXPECT_EQ(std::ranges::count(program.capture().pixels, COVER_COLOUR), 0);
     program.press("2");
     EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
     EXPECT_TRUE(ends_on_escape(program));

@@ -56,7 +56,7 @@ void Program::cover(const Rect& area) {
     const Rect client = client_area();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    // Magenta, which no screen of the program draws; as a pixel of a 24-bit TrueColor screen.
+    // COVER_COLOUR, as a pixel of a 24-bit TrueColor screen.
     attributes.background_pixel = 0xff00ff;
     const Window over =
         XCreateWindow(display, DefaultRootWindow(display), client.x + area.x, client.y + area.y,

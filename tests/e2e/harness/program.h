@@ -15,6 +15,9 @@
 
 namespace e2e {
 
+// Magenta, which no screen of the program draws: the colour of the window that cover() shows.
+inline constexpr Rgb COVER_COLOUR{255, 0, 255};
+
 using XWindow = unsigned long;
 
 // The program under test, killed when the object goes if it has not ended.
@@ -47,8 +50,8 @@ public:
     // A signal to the program, as from kill(1) or Ctrl+C in its terminal.
     void signal(int number);
 
-    // Shows a magenta window over `area` of ours (in our window's coordinates) for a moment,
-    // then takes it away again, as another program's window passing over ours does.
+    // Shows a window of COVER_COLOUR over `area` of ours (in our window's coordinates) for a
+    // moment, then takes it away again, as another program's window passing over ours does.
     void cover(const Rect& area);
 
     // Minimizes the window as a taskbar does (an ICCCM iconify, to the window manager), and
