@@ -15,8 +15,8 @@ const std::vector<Goal>& goals() {
         {"BM_DiscSdl2Gfx", "BM_Disc", "SDL2_gfx's discs / ours", ">= 10", Screen::any},
         // In the benchmark's own unit, milliseconds; an empty floor reports the time itself.
         {"BM_FrameWait", "", "frame wait, ms", "1000/60 = 16.667, within 0.1", Screen::any},
-        {"BM_FrameWait", "", "frame wait, waits over 0.1 ms late, %", "<= 1", Screen::any, "late_percent"},
-        {"BM_FrameWait", "", "frame wait, processor a wait, us", "<= 150", Screen::any, "processor_us_a_wait"},
+        {"BM_FrameWait", nullptr, "frame wait, waits over 0.1 ms late, %", "<= 1", Screen::any, "late_percent"},
+        {"BM_FrameWait", nullptr, "frame wait, processor a wait, us", "<= 150", Screen::any, "processor_us_a_wait"},
         {"BM_WindowCelestialFrame", "BM_WindowClearPresent", "window: celestial frame / clear and present", "<= 0.5",
          Screen::scene},
         {"BM_WindowFireworksFrame", "BM_WindowClearPresent", "window: fireworks frame / clear and present", "<= 0.5",

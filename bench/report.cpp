@@ -14,9 +14,6 @@ void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
         if ((single || median) && !run.error_occurred) {
             seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
-        if (run.counters.contains("together_percent")) {
-            shares_[run.run_name.function_name] = run.counters.at("together_percent");
-        }
         if (single || median) {
             counters_[run.run_name.function_name] = run.counters;
         }
@@ -32,13 +29,15 @@ void GoalReporter::Finalize() {
             continue;
         }
         const std::string measured = goal.measured;
+        const bool counted = counters_.contains(measured);
         if (goal.counter) {
-            if (counters_.contains(measured) && counters_[measured].contains(goal.counter)) {
+            if (counted && counters_[measured].contains(goal.counter)) {
                 std::printf("%-56s %9.1f  %s\n", goal.what, counters_[measured].at(goal.counter).value, goal.target);
             }
         } else if (!goal.floor) {
-            if (shares_.contains(measured)) {
-                std::printf("%-56s %8.1f%%  %s\n", goal.what, shares_[measured], goal.target);
+            if (counted && counters_[measured].contains("together_percent")) {
+                std::printf("%-56s %8.1f%%  %s\n", goal.what, counters_[measured].at("together_percent").value,
+                            goal.target);
             }
         } else if (*goal.floor == '\0') {
             if (seconds_.contains(measured)) {

@@ -19,7 +19,7 @@ enum class Screen { scene, larger, wayland, any };
 struct Goal {
     const char* measured;
     // The benchmark it is a multiple of; empty for a time of its own, null for a share of a core
-    // or for a counter.
+    // (the counter together_percent) or for the counter named below.
     const char* floor;
     const char* what;
     const char* target;
@@ -40,7 +40,7 @@ public:
 private:
     Screen screen_;
     std::map<std::string, double> seconds_;
-    std::map<std::string, double> shares_;
+    // Each benchmark's counters, of its median or its one run.
     std::map<std::string, benchmark::UserCounters> counters_;
 };
 
