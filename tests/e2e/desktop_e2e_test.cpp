@@ -447,7 +447,8 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
                 << where << ": whole on one monitor, not at " << describe(program.frame());
             program.press("F11");
             EXPECT_TRUE(eventually([&] { return program.client_area() == monitors[on]; }, 5s))
-                << where << ": F11 fills its monitor";
+                << where << ": F11 fills its monitor, " << describe(monitors[on]) << ", not "
+                << describe(program.client_area());
             program.press("F11");
             EXPECT_TRUE(eventually([&] { return program.client_area().width == windowed.width; }, 5s))
                 << where << ": back to its size";
@@ -470,7 +471,8 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
                                << describe(program.frame());
             program.press("F11");
             EXPECT_TRUE(eventually([&] { return program.client_area() == other; }, 5s))
-                << where << ": F11 fills the other monitor";
+                << where << ": F11 fills the other monitor, " << describe(other) << ", not "
+                << describe(program.client_area());
             EXPECT_TRUE(ends_on_escape(program)) << where;
             EXPECT_EQ(program.error_output(), "") << where;
         }
