@@ -450,8 +450,15 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
                 << where << ": F11 fills its monitor, " << describe(monitors[on]) << ", not "
                 << describe(program.client_area());
             program.press("F11");
-            EXPECT_TRUE(eventually([&] { return program.client_area().width == windowed.width; }, 5s))
-                << where << ": back to its size";
+            // Its width alone would also be that of a full screen as wide as the window was. Its
+            // height may come back short by the title bar's, as mutter on a loaded machine gives it.
+            EXPECT_TRUE(eventually(
+                [&] {
+                    const Rect client = program.client_area();
+                    return client.width == windowed.width && !(client == monitors[on]);
+                },
+                5s))
+                << where << ": back to its size, " << describe(windowed) << ", not " << describe(program.client_area());
             EXPECT_TRUE(eventually([&] { return monitors[on].contains(program.frame()); }, 5s))
                 << where << ": back on its monitor";
             const Rect& other = monitors[1 - on];
