@@ -146,6 +146,11 @@ void unseen_share(benchmark::State& state, Frame frame) {
     window_canvas().set_seen(true);
 }
 
+// The floor of those: a loop of the event pass and the frame wait alone.
+void BM_MinimizedEmptyShare(benchmark::State& state) {
+    unseen_share(state, [](platform::Canvas&) {});
+}
+
 void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, frames::CelestialFrames{}); }
 
 void BM_MinimizedFireworksShare(benchmark::State& state) {
@@ -281,6 +286,7 @@ int main(int argc, char** argv) {
          {std::pair<const char*, Loop>{"BM_ClearPresentShare", BM_ClearPresentShare},
           std::pair<const char*, Loop>{"BM_CelestialShare", BM_CelestialShare},
           std::pair<const char*, Loop>{"BM_FireworksShare", BM_FireworksShare},
+          std::pair<const char*, Loop>{"BM_MinimizedEmptyShare", BM_MinimizedEmptyShare},
           std::pair<const char*, Loop>{"BM_MinimizedCelestialShare", BM_MinimizedCelestialShare},
           std::pair<const char*, Loop>{"BM_MinimizedFireworksShare", BM_MinimizedFireworksShare}}) {
         benchmark::RegisterBenchmark(name, loop)
