@@ -56,8 +56,9 @@ void Program::cover(const Rect& area) {
     const Rect client = client_area();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    // COVER_COLOUR, as a pixel of a 24-bit TrueColor screen.
-    attributes.background_pixel = 0xff00ff;
+    // As a pixel of a 24-bit TrueColor screen.
+    attributes.background_pixel = (static_cast<unsigned long>(COVER_COLOUR.r) << 16) |
+                                  (static_cast<unsigned long>(COVER_COLOUR.g) << 8) | COVER_COLOUR.b;
     const Window over =
         XCreateWindow(display, DefaultRootWindow(display), client.x + area.x, client.y + area.y,
                       static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0, CopyFromParent,
