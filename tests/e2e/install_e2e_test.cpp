@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -142,6 +143,24 @@ TEST_F(Installed, FromADebianPackageThatLintianAcceptsAndThatUsesDebiansFont) {
     fs::create_directories(root / installed_target.relative_path().parent_path());
     fs::copy_file(installed_target, root / installed_target.relative_path());
     expect_menu(root / "usr/bin/animacoes");
+}
+
+// What CPack makes, without a word, where dpkg-shlibdeps is missing: a package that depends on
+// the font alone. The check run on each package made removes it and fails the build.
+TEST_F(Installed, APackageWhoseDependsLacksSDLsLibrariesIsRemovedAndFailsTheBuild) {
+    const fs::path tree = folder / "tree";
+    fs::create_directories(tree / "DEBIAN");
+    std::ofstream(tree / "DEBIAN/control") << "Package: animacoes\nVersion: " ANIMACOES_VERSION
+                                              "\nArchitecture: all\nMaintainer: a <a@example.org>\n"
+                                              "Depends: fonts-freefont-ttf\nDescription: a test\n";
+    const fs::path deb = folder / "animacoes.deb";
+    const Output built = run("dpkg-deb --build " + tree.string() + " " + deb.string());
+    ASSERT_EQ(built.status, 0) << built.text;
+    const Output check = run(std::string(CMAKE_COMMAND) + " -DCPACK_PACKAGE_FILES=" + deb.string() + " -P " +
+                             ANIMACOES_SOURCE_DIR "/cmake/package_check.cmake");
+    EXPECT_NE(check.status, 0) << check.text;
+    EXPECT_NE(check.text.find("does not depend on"), std::string::npos) << check.text;
+    EXPECT_FALSE(fs::exists(deb));
 }
 
 }  // namespace
