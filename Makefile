@@ -8,11 +8,13 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libwayland-dev fonts-freefont-ttf
 # libgl1-mesa-dri: a desktop's OpenGL drivers, which SDL's default present path opens (30-bit screens).
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb libxtst-dev libxrandr-dev \
-	desktop-file-utils openbox xfwm4 mutter kwin-x11 xwayland sway wtype grim dbus-daemon libgl1-mesa-dri lintian appstream man-db
+	desktop-file-utils openbox xfwm4 mutter kwin-x11 xwayland sway wtype grim dbus-daemon libgl1-mesa-dri lintian appstream man-db dpkg-dev file
 # clang's libFuzzer, for the fuzz targets that make test-sanitize runs.
 FUZZ_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb libxtst-dev libxrandr-dev sway \
 	libgl1-mesa-dri
+# CPack computes the package's library dependencies with dpkg-shlibdeps and file.
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb libxtst-dev libxrandr-dev libpng-dev
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json
@@ -42,7 +44,7 @@ define build-preset
 	cmake --build --preset $(1) -j $(JOBS)
 endef
 
-.PHONY: all build run test test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
+.PHONY: all build run test test-sdl-only test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
 	bench-deps
 
 all: build
@@ -58,6 +60,7 @@ fuzz-deps:
 
 # The Debian package, build/release/animacoes_<version>_<arch>.deb.
 package: build
+	$(call install-packages,$(PACKAGE_PACKAGES))
 	cd $(BUILD)/release && cpack -G DEB
 
 # PNGs of the menu and each animation in docs/, from the real program; commit them.
@@ -108,6 +111,12 @@ bench: bench-deps
 	  --benchmark_out=$(BUILD)/bench-sway.json --benchmark_filter='$(BENCH_SWAY_FILTER)'
 	ANIMACOES_BENCH_DISPLAY=sway ANIMACOES_BENCH_SCREEN=3840x2160 ANIMACOES_BENCH_SCALE=2 ./$(BUILD)/bench/window_bench \
 	  $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-sway-scale-2.json --benchmark_filter='$(BENCH_SWAY_FILTER)'
+
+# The program on SDL alone, without its X11 and Wayland backends: its unit tests, the check that it
+# links neither library, and a few real-window cases on X11.
+test-sdl-only: test-deps
+	$(call build-preset,sdl-only)
+	ctest --preset sdl-only -j $(JOBS)
 
 # The whole suite, real-window tests included, built apart with ASan and UBSan; then each fuzz
 # target for a bounded time, from its seed corpus.

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     const command_line::Request request = command_line::read(static_cast<int>(arguments.size()), argv.data());
     // A refusal names one of the arguments given, and only a refusal names any.
-    const bool unknown = request.kind == command_line::Request::unknown;
-    const bool names_one = std::find(argv.begin() + 1, argv.end() - 1, request.refused) != argv.end() - 1;
-    if (unknown != names_one) {
+    const bool refused = request.kind == command_line::Request::refused;
+    const bool names_one = std::find(argv.begin() + 1, argv.end() - 1, request.refused_argument) != argv.end() - 1;
+    if (refused != names_one) {
         std::abort();
     }
     return 0;

@@ -24,7 +24,7 @@ Request read(int argc, const char* const* argv) {
     if (argc == 2 && known) {
         return {option == "--help" ? Request::help : Request::version};
     }
-    return {Request::unknown, known ? argv[2] : argv[1]};
+    return {Request::refused, known ? argv[2] : argv[1]};
 }
 
 void answer(int argc, const char* const* argv) {
@@ -33,8 +33,8 @@ void answer(int argc, const char* const* argv) {
         case Request::run: return;
         case Request::help: std::fputs(USAGE, stdout); std::exit(EXIT_SUCCESS);
         case Request::version: std::printf("animacoes %s\n", ANIMACOES_VERSION); std::exit(EXIT_SUCCESS);
-        case Request::unknown:
-            std::fprintf(stderr, "animacoes: unknown argument \"%s\" (try --help)\n", request.refused);
+        case Request::refused:
+            std::fprintf(stderr, "animacoes: unknown argument \"%s\" (try --help)\n", request.refused_argument);
             std::exit(2);
     }
 }

@@ -3,14 +3,14 @@
 
 namespace command_line {
 
-// What the arguments ask for; `unknown` names the first argument refused, for an unknown request.
+// What the arguments ask for; for a refused request, the first argument refused.
 struct Request {
-    enum Kind { run, help, version, unknown } kind;
-    const char* refused = nullptr;
+    enum Kind { run, help, version, refused } kind;
+    const char* refused_argument = nullptr;
 };
 
 // Reads the arguments without acting on them: none is a run, --help or --version alone asks for
-// that, anything else is unknown.
+// that, anything else is refused.
 Request read(int argc, const char* const* argv);
 
 // With no argument, returns. --help prints a short usage and --version the version, on stdout,

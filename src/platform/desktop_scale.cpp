@@ -1,10 +1,7 @@
 // The scale the desktop asks programs to draw at: 2 on a screen set to 200 %.
 #include "platform/desktop_scale.h"
 
-#include "platform/x11_property.h"
-#include "platform/x11_window.h"
-
-#include <X11/Xatom.h>
+#include "platform/x11/x11.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,13 +92,11 @@ double content_scale(const char* resources, const char* gdk_scale) {
 }
 
 double desktop_scale(SDL_Window* window) {
-    const std::optional<X11Window> x11 = x11_window(window);
-    if (!x11) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") {
         return 1;
     }
-    return content_scale(
-        x11_text(x11->display, DefaultRootWindow(x11->display), XA_RESOURCE_MANAGER, XA_STRING).c_str(),
-        std::getenv("GDK_SCALE"));
+    return content_scale(x11::desktop_resources(window).c_str(), std::getenv("GDK_SCALE"));
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 namespace platform {
 namespace {
 
+constexpr int ICON_SIZE = 64;
+
 struct IconDisc {
     int x, y, radius;
     Color color;

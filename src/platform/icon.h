@@ -5,9 +5,7 @@
 
 namespace platform {
 
-constexpr int ICON_SIZE = 64;
-
-// Draws the icon into a new ICON_SIZE × ICON_SIZE surface, owned by the caller; null, and the
+// Draws the icon into a new square surface, owned by the caller; null, and the
 // failure reported, when SDL cannot make the surface.
 SDL_Surface* draw_icon();
 

@@ -1,14 +1,9 @@
-// Showing a frame: SDL's present path, the changed boxes or the whole frame, a failed present, and
-// the pacing by the display's refresh.
+// Showing a frame: the changed boxes or the whole frame, a failed present, and the pacing by the
+// display's refresh.
 #include "platform/present.h"
 
 #include "platform/process.h"
-#include "platform/refresh_pacer.h"
-#include "platform/video_session.h"
-#include "platform/wayland_present.h"
 #include "platform/window.h"
-
-#include <string_view>
 
 namespace platform {
 namespace {
@@ -24,14 +19,7 @@ namespace {
 constexpr std::size_t MOST_BOXES = 1500;
 constexpr long MOST_BOXES_AREA_QUARTERS = 3;
 
-// The menu's loop is paced on one grid of refreshes from its first frame to its last.
-RefreshPacer pacer;
-
-bool whole_frame_is_cheaper(Canvas& screen) {
-    if (screen.whole_changed()) {
-        return true;
-    }
-    const std::span<const SDL_Rect> boxes = screen.changed_boxes();
+bool whole_frame_is_cheaper(std::span<const SDL_Rect> boxes, const SDL_Surface* surface) {
     if (boxes.size() > MOST_BOXES) {
         return true;
     }
@@ -39,75 +27,40 @@ bool whole_frame_is_cheaper(Canvas& screen) {
     for (const SDL_Rect& box : boxes) {
         area += static_cast<long>(box.w) * box.h;
     }
-    const SDL_Surface* surface = screen.surface();
     return 4 * area > MOST_BOXES_AREA_QUARTERS * surface->w * surface->h;
 }
 
-// What became of a frame presented: shown, not shown on Wayland buffers that no longer fit the
-// window (made again, without a word), or failed.
-enum class Shown { shown, stale, failed };
-
-// Shows what changed since the last frame, or the whole frame; on a failure, *failed_call names
-// the SDL function that failed. The canvas keeps its boxes inside the window.
-Shown present_changes(Canvas& screen, const char** failed_call) {
-    screen.settle();
-    const bool whole = whole_frame_is_cheaper(screen);
-    const std::span<const SDL_Rect> boxes = whole ? std::span<const SDL_Rect>{} : screen.changed_boxes();
-    if (wayland_present_started()) {
-        return present_wayland(boxes, whole) ? Shown::shown : Shown::stale;
-    }
-    SDL_Window* window = program_window();
-    *failed_call = "SDL_UpdateWindowSurface";
-    if (whole) {
-        return SDL_UpdateWindowSurface(window) == 0 ? Shown::shown : Shown::failed;
-    }
-    if (boxes.empty()) {
-        return Shown::shown;
-    }
-    return SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size())) == 0 ? Shown::shown
-                                                                                                   : Shown::failed;
-}
-
 }  // namespace
-
-bool prefer_shared_memory_present() {
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11" || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
-        return false;
-    }
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    return true;
-}
-
-// SDL chooses its present path once per video subsystem.
-void fall_back_to_default_present() {
-    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    restart_video();
-}
 
 void present(Canvas& screen) {
     if (!screen.seen()) {
         return;
     }
-    const char* failed_call = nullptr;
-    const Shown shown = present_changes(screen, &failed_call);
-    if (shown == Shown::shown) {
+    screen.settle();
+    bool whole = screen.whole_changed();
+    std::span<const SDL_Rect> boxes;
+    if (!whole) {
+        // Built once a frame: the canvas keeps them inside the window.
+        boxes = screen.changed_boxes();
+        whole = whole_frame_is_cheaper(boxes, screen.surface());
+    }
+    Presenter& presenter = *window_presenter();
+    const Presenter::Shown shown = presenter.show(whole ? std::span<const SDL_Rect>{} : boxes, whole);
+    if (shown == Presenter::Shown::shown) {
         screen.mark_presented();
         return;
     }
-    // SDL invalidates the window's surface when the window changes under the program (a resize,
-    // a full-screen switch, even one that keeps the size), and then frees it for a new one at the
-    // next SDL_GetWindowSurface: the old one must not be kept in any case. A surface taken anew
-    // fails again only for a cause of its own, which is reported. Wayland buffers of a size that is
-    // no longer the window's are made again without a word.
-    if (shown == Shown::failed && !screen.showed_a_frame()) {
-        report_failure(failed_call);
+    // A surface that SDL invalidated must not be kept in any case; taken anew, it fails again
+    // only for a cause of its own, which is reported.
+    if (shown == Presenter::Shown::failed && !screen.showed_a_frame()) {
+        report_failure(presenter.failed_call());
     }
     retake_surface();
 }
 
 void present_at_refresh(Canvas& screen) {
     present(screen);
-    pacer.wait(refresh_rate(program_window()));
+    window_pacer().wait(refresh_rate(program_window()));
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 // SDL's and SDL_ttf's session for the process: their start, the video driver's check, their close.
 #include "platform/video_session.h"
 
-#include "platform/lost_display.h"
 #include "platform/process.h"
+#include "platform/x11/x11.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -14,9 +14,6 @@ namespace platform {
 namespace {
 
 constexpr Uint32 SDL_SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
-
-// Whether the session was started once: each unit's display set-up starts it again.
-bool started = false;
 
 // SDL_ttf counts its starts, one for each unit's display set-up: all of them are undone.
 void quit_ttf() {
@@ -55,11 +52,10 @@ void refuse_invisible_driver() {
 
 }  // namespace
 
-void start_video_session() {
-    const bool first = !started;
+// Each unit's display set-up starts the session again.
+void start_video_session(bool first) {
     // The first start registers the closing of both; either is harmless if its start fails.
     if (first) {
-        started = true;
         close_at_shut_down(SDL_Quit);
         close_at_shut_down(quit_ttf);
     }
@@ -71,7 +67,7 @@ void start_video_session() {
     }
     if (first) {
         refuse_invisible_driver();
-        end_on_lost_display();
+        x11::end_on_broken_connection();
     }
 }
 

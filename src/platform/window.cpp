@@ -1,49 +1,58 @@
-// The one window of the process and its canvas: made at the first display set-up, kept until the
-// shut-down.
+// The one window of the process, the way its frames reach the screen, and its canvas: made at the
+// first display set-up, kept until the shut-down.
 #include "platform/window.h"
 
-#include "platform/present.h"
 #include "platform/process.h"
 #include "platform/video_session.h"
-#include "platform/wayland_present.h"
+#include "platform/wayland/wayland.h"
 #include "platform/window_place.h"
 
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 namespace {
 
-// The window is destroyed by close_window alone, never by a destructor that exit() runs: nothing
-// at exit may ask a dead X server for anything. The canvas holds no SDL resource.
-SDL_Window* window = nullptr;
-std::optional<Canvas> canvas;
-int scene_width = 0;
-int scene_height = 0;
+// The platform's state for the process. The window is destroyed by close_window alone, never by a
+// destructor that exit() runs: nothing at exit may ask a dead display for anything. The canvas
+// holds no SDL resource.
+struct {
+    bool session_started = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Presenter> presenter;
+    std::optional<Canvas> canvas;
+    int scene_width = 0;
+    int scene_height = 0;
+    // The window's size before it went full screen, given back when it leaves.
+    SDL_Point windowed{};
+    RefreshPacer pacer;
+} state;
 
 void close_window() {
-    canvas.reset();
-    stop_wayland_present();
-    SDL_DestroyWindow(window);
-    window = nullptr;
+    state.canvas.reset();
+    // Before SDL destroys the window's surface.
+    state.presenter.reset();
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
 }
 
-SDL_Surface* window_surface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) {
-        fail("SDL_GetWindowSurface");
+// Asks SDL for the X11 shared-memory present before the first window is made: far faster than its
+// default of a software OpenGL texture (BM_WindowClearPresent under Xvfb: 1.2 ms against 13 ms a
+// whole 1920 × 1080 frame). A user's own setting of the hint still wins. Whether it was asked for.
+bool prefer_shared_memory_present() {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11" || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
+        return false;
     }
-    return surface;
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return true;
 }
 
-// The surface to draw in: the Wayland present's, or the window's own where that present is
-// not used or can no longer serve.
-SDL_Surface* drawing_surface() {
-    if (wayland_present_started()) {
-        if (SDL_Surface* surface = remake_wayland_surface()) {
-            return surface;
-        }
-    }
-    return window_surface();
+// Gives the choice back to SDL's default path. SDL chooses its present path once per video
+// subsystem: every window of the old one must be gone.
+void fall_back_to_default_present() {
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    restart_video();
 }
 
 // The window's surface is made while the window is still hidden. SDL's default present path
@@ -51,53 +60,87 @@ SDL_Surface* drawing_surface() {
 // a window already shown would vanish and come back as another one, and whatever found the first
 // (a window manager's state, a screen capture) would hold a window that is gone. Some screens (30
 // bits a pixel) have no pixel format that the shared-memory path knows: that path then gives way
-// to the default one, still before any window shows. On Wayland its own present is
-// tried first, and where it cannot serve the window's own surface serves.
+// to the default one, still before any window shows. A desktop system's own present is tried
+// first, and where it cannot serve the window's own surface serves.
 void make_window(const char* caption) {
     const bool shared_memory = prefer_shared_memory_present();
-    const bool wayland = wayland_present_wanted();
-    window = create_window(caption, scene_width, scene_height, wayland ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    state.window = create_window(caption, state.scene_width, state.scene_height, wayland::window_flags());
     close_at_shut_down(close_window);
-    if ((wayland && start_wayland_present(window)) || SDL_GetWindowSurface(window)) {
+    if ((state.presenter = wayland::make_presenter(state.window))) {
+        return;
+    }
+    state.presenter = window_surface_presenter(state.window);
+    if (SDL_GetWindowSurface(state.window)) {
         return;
     }
     if (!shared_memory) {
         fail("SDL_GetWindowSurface");
     }
-    SDL_DestroyWindow(window);
+    state.presenter.reset();
+    SDL_DestroyWindow(state.window);
     fall_back_to_default_present();
-    window = create_window(caption, scene_width, scene_height, 0);
-    window_surface();
+    state.window = create_window(caption, state.scene_width, state.scene_height, 0);
+    state.presenter = window_surface_presenter(state.window);
 }
 
 }  // namespace
 
 Canvas* start_display(const char* caption, int width, int height) {
-    start_video_session();
-    if (window) {
-        SDL_SetWindowTitle(window, caption);
-        return &*canvas;
+    start_video_session(!state.session_started);
+    state.session_started = true;
+    if (state.window) {
+        SDL_SetWindowTitle(state.window, caption);
+        return &*state.canvas;
     }
-    scene_width = width;
-    scene_height = height;
+    state.scene_width = width;
+    state.scene_height = height;
     make_window(caption);
-    show_window(window);
+    show_window(state.window);
     retake_surface();
-    return &*canvas;
+    return &*state.canvas;
 }
 
-SDL_Window* program_window() { return window; }
+SDL_Window* program_window() { return state.window; }
 
-Canvas* window_canvas() { return canvas ? &*canvas : nullptr; }
+Canvas* window_canvas() { return state.canvas ? &*state.canvas : nullptr; }
 
-bool window_seen() { return !canvas || canvas->seen(); }
+Presenter* window_presenter() { return state.presenter.get(); }
+
+RefreshPacer& window_pacer() { return state.pacer; }
+
+bool window_seen() { return !state.canvas || state.canvas->seen(); }
 
 void retake_surface() {
-    SDL_Surface* surface = drawing_surface();
-    if (canvas) {
-        canvas->retarget(surface);
+    SDL_Surface* surface = state.presenter->take_surface();
+    if (!surface) {
+        state.presenter = window_surface_presenter(state.window);
+        surface = state.presenter->take_surface();
+    }
+    if (!surface) {
+        fail("SDL_GetWindowSurface");
+    }
+    if (state.canvas) {
+        state.canvas->retarget(surface);
     } else {
-        canvas.emplace(surface, scene_width, scene_height);
+        state.canvas.emplace(surface, state.scene_width, state.scene_height);
+    }
+}
+
+// Back from full screen, the window takes the size it had before. SDL 2.26 rewrites the whole
+// window state when it leaves full screen and drops a maximization in one direction only, which
+// kwin gives a window as tall as the screen: kwin then restores a size of its own choosing.
+void toggle_full_screen() {
+    SDL_Window* window = state.window;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SDL_GetWindowSize(window, &state.windowed.x, &state.windowed.y);
+    }
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        report_failure("SDL_SetWindowFullscreen");
+        return;
+    }
+    if (full) {
+        SDL_SetWindowSize(window, state.windowed.x, state.windowed.y);
     }
 }
 

@@ -1,8 +1,10 @@
-// The one window of the process and its canvas: made at the first display set-up, kept until the
-// shut-down.
+// The one window of the process, the way its frames reach the screen, and its canvas: made at the
+// first display set-up, kept until the shut-down.
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/presenter.h"
+#include "platform/refresh_pacer.h"
 
 #include <SDL.h>
 
@@ -13,16 +15,24 @@ namespace platform {
 // that cannot succeed reports what failed on stderr and ends with status 1.
 Canvas* start_display(const char* caption, int scene_width, int scene_height);
 
-// The window and its canvas; null before the first display set-up.
+// The window, its canvas and its presenter; null before the first display set-up.
 SDL_Window* program_window();
 Canvas* window_canvas();
+Presenter* window_presenter();
+
+// The pacing of the menu's loop, on one grid of refreshes from its first frame to its last.
+RefreshPacer& window_pacer();
 
 // Whether anyone can see the window: true but while it is minimized or hidden, and before it is
 // made.
 bool window_seen();
 
-// Moves the canvas to the window's surface as it is now, such as after a resize; the next frame
-// shows whole.
+// Moves the canvas to the presenter's surface as it is now, such as after a resize; the next
+// frame shows whole. Where a desktop system's own present can no longer serve, SDL's window
+// surface serves from now on.
 void retake_surface();
+
+// Switches the window to full screen on its display, or back to the size it had before.
+void toggle_full_screen();
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // What the window does on its own events: a new size, an uncovering, F11, being hidden and shown.
 #include "platform/window_events.h"
 
-#include "platform/full_screen.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -40,7 +39,7 @@ void watch_window_event(const SDL_Event& event) {
         watch_visibility(event.window.event);
     } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
         // The switch may give the window a new surface at once; the one taken now is whole.
-        toggle_full_screen(window);
+        toggle_full_screen();
         retake_surface();
     }
 }

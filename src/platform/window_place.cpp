@@ -6,7 +6,7 @@
 #include "platform/icon.h"
 #include "platform/process.h"
 #include "platform/window_fit.h"
-#include "platform/window_manager.h"
+#include "platform/x11/x11.h"
 
 #include <cmath>
 #include <optional>
@@ -44,7 +44,7 @@ void place_window(SDL_Window* window, const SDL_Rect& usable, const DecorationEx
 void fit_to_decoration(SDL_Window* window, const SDL_Rect& usable) {
     const Uint64 deadline = SDL_GetTicks64() + DECORATION_WAIT_MS;
     std::optional<DecorationExtents> decoration;
-    while (!(decoration = decoration_extents(window)) && SDL_GetTicks64() < deadline) {
+    while (!(decoration = x11::decoration_extents(window)) && SDL_GetTicks64() < deadline) {
         SDL_PumpEvents();
         SDL_Delay(1);
     }
@@ -91,7 +91,7 @@ SDL_Window* create_window(const char* caption, int scene_width, int scene_height
 
 void show_window(SDL_Window* window) {
     SDL_ShowWindow(window);
-    if (window_manager_running(window)) {
+    if (x11::window_manager_running(window)) {
         fit_to_decoration(window, usable_bounds());
     }
 }

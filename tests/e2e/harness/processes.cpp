@@ -2,12 +2,15 @@
 #include "processes.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -43,6 +46,39 @@ std::string program_path(const std::string& name) {
     return name;
 }
 
+// The first process of the children's PID namespace: it reaps the orphans that the namespace
+// hands it, and dies with the test, whereupon the kernel kills every process left in the
+// namespace.
+[[noreturn]] void keep_namespace() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Holding none of the test's descriptors, it keeps no pipe of a child from its end.
+    close_range(0, ~0U, 0);
+    sigset_t child_ended;
+    sigemptyset(&child_ended);
+    sigaddset(&child_ended, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child_ended, nullptr);
+    for (;;) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        sigwaitinfo(&child_ended, nullptr);
+    }
+}
+
+// The parent-death signal reaches a child only, and is cleared by a change of user (setpriv's
+// session as nobody): a daemon that left its parent (a session bus) or a child of another user
+// outlived a killed test. Every child forked after this call lives in a PID namespace of the test
+// whose first process dies with the test, and with it everything in the namespace. Unshared once,
+// by the first spawn; where the test may not make one (not root), the children keep the
+// parent-death signal alone.
+void children_die_with_the_test() {
+    static std::once_flag unshared;
+    std::call_once(unshared, [] {
+        if (unshare(CLONE_NEWPID) == 0 && fork() == 0) {
+            keep_namespace();
+        }
+    });
+}
+
 }  // namespace
 
 std::chrono::milliseconds scaled(std::chrono::milliseconds limit) {
@@ -61,6 +97,7 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     std::vector<std::string> argument_copy = arguments;
     std::vector<std::string> environment_copy = environment;
     const std::string program = program_path(arguments.at(0));
+    children_die_with_the_test();
     std::vector<char*> argv = c_strings(argument_copy);
     std::vector<char*> envp = c_strings(environment_copy);
     const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -85,6 +122,17 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
+}
+
+pid_t own_pid(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    // "NSpid:" gives the number in each namespace, from the test's down to the child's own.
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("NSpid:")) {
+            return static_cast<pid_t>(std::stol(line.substr(line.find_last_of(" \t") + 1)));
+        }
+    }
+    return pid;
 }
 
 void stop_child(pid_t pid) {

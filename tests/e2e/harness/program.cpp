@@ -1,7 +1,7 @@
 // The program under test in a private X server: started, found, watched and ended.
 #include "program.h"
 
-#include "platform/x11_property.h"
+#include "platform/x11/property.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -29,7 +29,8 @@ Window find_shown_window(Display* display, Window parent, pid_t pid) {
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
-        const std::vector<long> owner = platform::x11_cardinals(display, children[i], "_NET_WM_PID", XA_CARDINAL, 1);
+        const std::vector<long> owner =
+            platform::x11::x11_cardinals(display, children[i], "_NET_WM_PID", XA_CARDINAL, 1);
         const bool owned = !owner.empty() && owner[0] == pid;
         if (owned && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
             found = children[i];
@@ -88,7 +89,7 @@ bool Program::wait_for_window() {
     Display* display = server_->connection();
     return eventually(
                [&] {
-                   window_ = find_shown_window(display, DefaultRootWindow(display), pid_);
+                   window_ = find_shown_window(display, DefaultRootWindow(display), own_pid(pid_));
                    return window_ != 0 || !running();
                },
                10s) &&
@@ -97,8 +98,8 @@ bool Program::wait_for_window() {
 
 std::string Program::caption() const {
     Display* display = server_->connection();
-    return platform::x11_text(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
-                              XInternAtom(display, "UTF8_STRING", False), 4096);
+    return platform::x11::x11_text(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
+                                   XInternAtom(display, "UTF8_STRING", False), 4096);
 }
 
 bool Program::wait_for_caption(const std::string& expected) {
@@ -118,7 +119,7 @@ void Program::signal(int number) { kill(pid_, number); }
 Image Program::icon() const {
     // Width, height, then one ARGB pixel a cardinal.
     const std::vector<long> values =
-        platform::x11_all_cardinals(server_->connection(), window_, "_NET_WM_ICON", XA_CARDINAL, 1 << 20);
+        platform::x11::x11_all_cardinals(server_->connection(), window_, "_NET_WM_ICON", XA_CARDINAL, 1 << 20);
     Image image;
     if (values.size() < 2 || values[0] <= 0 || values[1] <= 0 ||
         values.size() < 2 + static_cast<std::size_t>(values[0] * values[1])) {
@@ -150,7 +151,7 @@ Rect Program::frame() const {
     const Rect client = client_area();
     // Left, right, top, bottom.
     const std::vector<long> values =
-        platform::x11_cardinals(server_->connection(), window_, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+        platform::x11::x11_cardinals(server_->connection(), window_, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
     if (values.empty()) {
         return client;
     }

@@ -15,7 +15,8 @@ namespace {
 // sway refuses to run as root: as root, the session and its clients run as nobody.
 std::vector<std::string> as_session_user(std::vector<std::string> command) {
     if (geteuid() == 0) {
-        command.insert(command.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+        command.insert(command.begin(),
+                       {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--pdeathsig=KILL"});
     }
     return command;
 }

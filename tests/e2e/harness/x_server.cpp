@@ -2,7 +2,7 @@
 // or the Xwayland of GNOME's Wayland session.
 #include "x_server.h"
 
-#include "platform/x11_property.h"
+#include "platform/x11/property.h"
 #include "processes.h"
 
 #include <X11/Xatom.h>
@@ -85,7 +85,7 @@ const char* name_of(WindowManager manager) {
 
 long XServer::window_manager_check() const {
     const std::vector<long> check =
-        platform::x11_cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+        platform::x11::x11_cardinals(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
     return check.empty() ? 0 : check[0];
 }
 
@@ -105,7 +105,7 @@ void XServer::end() {
 
 Rect XServer::work_area() const {
     const std::vector<long> values =
-        platform::x11_cardinals(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL, 4);
+        platform::x11::x11_cardinals(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL, 4);
     if (values.empty()) {
         return {0, 0, screen_.width, screen_.height};
     }

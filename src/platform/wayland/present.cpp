@@ -1,5 +1,5 @@
 // The present on native Wayland through buffers of shared memory of the window's size in pixels.
-#include "platform/wayland_present.h"
+#include "platform/wayland/wayland.h"
 
 #include <SDL_syswm.h>
 #include <sys/mman.h>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::wayland {
 namespace {
 
 // The compositor holds the buffer it shows, and may hold the one before while it copies: a third
@@ -34,26 +34,10 @@ struct Buffer {
     bool missed_whole = true;
 };
 
-struct {
-    SDL_Window* window = nullptr;
-    wl_display* display = nullptr;
-    wl_surface* surface = nullptr;
-    // The buffers' events go to a queue of their own, which SDL's pump fills and never dispatches.
-    wl_event_queue* queue = nullptr;
-    wl_display* display_on_queue = nullptr;
-    wl_registry* registry = nullptr;
-    wl_shm* shm = nullptr;
-    SDL_Surface* drawing = nullptr;
-    int width = 0;
-    int height = 0;
-    std::array<Buffer, BUFFERS> buffers;
-    // The damage of frames that found no free buffer, committed with the next one.
-    std::vector<SDL_Rect> uncommitted;
-} shared;
-
-void on_global(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
-    if (std::strcmp(interface, wl_shm_interface.name) == 0 && !shared.shm) {
-        shared.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+    auto** shm = static_cast<wl_shm**>(data);
+    if (std::strcmp(interface, wl_shm_interface.name) == 0 && !*shm) {
+        *shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
     }
 }
 
@@ -75,7 +59,57 @@ void log_wayland(const char* format, va_list arguments) {
     std::vfprintf(stderr, format, arguments);
 }
 
-void free_buffers() {
+class WaylandPresent final : public Presenter {
+public:
+    WaylandPresent() = default;
+    WaylandPresent(const WaylandPresent&) = delete;
+    WaylandPresent& operator=(const WaylandPresent&) = delete;
+    // Frees what start made, before SDL destroys the window's surface.
+    ~WaylandPresent() override;
+
+    // Makes the buffers and a surface of the window's size in pixels to draw in; false where the
+    // compositor offers no shared memory or a buffer cannot be made.
+    bool start(SDL_Window* window);
+
+    SDL_Surface* take_surface() override;
+
+    // Copies the boxes of the surface, or all of it, into a buffer the compositor has let go, and
+    // commits that buffer with them as its damage; a frame that finds no buffer free is committed
+    // with the next.
+    Shown show(std::span<const SDL_Rect> boxes, bool whole) override;
+
+private:
+    void free_buffers();
+    bool make_buffer(Buffer& buffer, int stride);
+    // The drawing surface has the buffers' layout, so that a box is copied row for row.
+    bool make_buffers();
+    void copy_box(const Buffer& buffer, const SDL_Rect& box) const;
+    void damage(const SDL_Rect& box) const;
+    std::size_t free_buffer();
+    void note_missed(std::span<const SDL_Rect> boxes, bool whole, std::size_t drawn);
+    void commit(Buffer& buffer, std::span<const SDL_Rect> boxes, bool whole);
+
+    struct {
+        SDL_Window* window = nullptr;
+        wl_display* display = nullptr;
+        wl_surface* surface = nullptr;
+        // The buffers' events go to a queue of their own, which SDL's pump fills and never
+        // dispatches.
+        wl_event_queue* queue = nullptr;
+        wl_display* display_on_queue = nullptr;
+        wl_registry* registry = nullptr;
+        wl_shm* shm = nullptr;
+        SDL_Surface* drawing = nullptr;
+        int width = 0;
+        int height = 0;
+        std::array<Buffer, BUFFERS> buffers;
+        // The damage of frames that found no free buffer, committed with the next one.
+        std::vector<SDL_Rect> uncommitted;
+    } shared;
+    bool taken_ = false;
+};
+
+void WaylandPresent::free_buffers() {
     for (Buffer& buffer : shared.buffers) {
         if (buffer.buffer) {
             wl_buffer_destroy(buffer.buffer);
@@ -90,7 +124,7 @@ void free_buffers() {
     shared.uncommitted.clear();
 }
 
-bool make_buffer(Buffer& buffer, int stride) {
+bool WaylandPresent::make_buffer(Buffer& buffer, int stride) {
     buffer.size = static_cast<std::size_t>(stride) * shared.height;
     const int fd = memfd_create("animacoes-frame", MFD_CLOEXEC);
     if (fd < 0) {
@@ -114,8 +148,7 @@ bool make_buffer(Buffer& buffer, int stride) {
     return true;
 }
 
-// The drawing surface has the buffers' layout, so that a box is copied row for row.
-bool make_buffers() {
+bool WaylandPresent::make_buffers() {
     SDL_GetWindowSizeInPixels(shared.window, &shared.width, &shared.height);
     shared.drawing = SDL_CreateRGBSurfaceWithFormat(0, shared.width, shared.height, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!shared.drawing) {
@@ -130,7 +163,7 @@ bool make_buffers() {
     return true;
 }
 
-void copy_box(const Buffer& buffer, const SDL_Rect& box) {
+void WaylandPresent::copy_box(const Buffer& buffer, const SDL_Rect& box) const {
     const int pitch = shared.drawing->pitch;
     const auto* from = static_cast<const Uint8*>(shared.drawing->pixels);
     auto* to = static_cast<Uint8*>(buffer.pixels);
@@ -141,7 +174,7 @@ void copy_box(const Buffer& buffer, const SDL_Rect& box) {
     }
 }
 
-void damage(const SDL_Rect& box) {
+void WaylandPresent::damage(const SDL_Rect& box) const {
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(shared.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
         wl_surface_damage_buffer(shared.surface, box.x, box.y, box.w, box.h);
     } else {
@@ -149,15 +182,11 @@ void damage(const SDL_Rect& box) {
     }
 }
 
-}  // namespace
-
-bool wayland_present_wanted() { return std::string_view(SDL_GetCurrentVideoDriver()) == "wayland"; }
-
-SDL_Surface* start_wayland_present(SDL_Window* window) {
+bool WaylandPresent::start(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
-        return nullptr;
+        return false;
     }
     wl_log_set_handler_client(log_wayland);
     shared.window = window;
@@ -167,26 +196,21 @@ SDL_Surface* start_wayland_present(SDL_Window* window) {
     shared.display_on_queue = static_cast<wl_display*>(wl_proxy_create_wrapper(shared.display));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shared.display_on_queue), shared.queue);
     shared.registry = wl_display_get_registry(shared.display_on_queue);
-    wl_registry_add_listener(shared.registry, &REGISTRY_LISTENER, nullptr);
-    if (wl_display_roundtrip_queue(shared.display, shared.queue) < 0 || !shared.shm || !make_buffers()) {
-        stop_wayland_present();
-        return nullptr;
+    wl_registry_add_listener(shared.registry, &REGISTRY_LISTENER, &shared.shm);
+    return wl_display_roundtrip_queue(shared.display, shared.queue) >= 0 && shared.shm && make_buffers();
+}
+
+// The first surface is the one start made; every later one is made anew at the window's size.
+SDL_Surface* WaylandPresent::take_surface() {
+    if (taken_) {
+        free_buffers();
+        make_buffers();
     }
+    taken_ = true;
     return shared.drawing;
 }
 
-bool wayland_present_started() { return shared.drawing != nullptr; }
-
-SDL_Surface* remake_wayland_surface() {
-    free_buffers();
-    if (!make_buffers()) {
-        stop_wayland_present();
-        return nullptr;
-    }
-    return shared.drawing;
-}
-
-void stop_wayland_present() {
+WaylandPresent::~WaylandPresent() {
     free_buffers();
     if (shared.shm) {
         wl_shm_destroy(shared.shm);
@@ -200,33 +224,26 @@ void stop_wayland_present() {
     if (shared.queue) {
         wl_event_queue_destroy(shared.queue);
     }
-    shared = {};
 }
 
-bool present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSizeInPixels(shared.window, &width, &height);
-    if (width != shared.width || height != shared.height) {
-        return false;
-    }
-    // A frame that changed nothing commits nothing: the compositor has no work for it.
-    if (!whole && boxes.empty() && shared.uncommitted.empty()) {
-        return true;
-    }
+// The index of a buffer that the compositor has let go; BUFFERS when it holds all of them.
+std::size_t WaylandPresent::free_buffer() {
     // SDL's pump has read the compositor's releases into the queue.
     wl_display_dispatch_queue_pending(shared.display, shared.queue);
-    std::size_t free = BUFFERS;
     for (std::size_t i = 0; i < BUFFERS; ++i) {
         if (!shared.buffers[i].held) {
-            free = i;
-            break;
+            return i;
         }
     }
-    const SDL_Rect all{0, 0, width, height};
+    return BUFFERS;
+}
+
+// Every buffer but the one drawn in now lacks the frame's boxes; the frame's damage waits for
+// the next commit.
+void WaylandPresent::note_missed(std::span<const SDL_Rect> boxes, bool whole, std::size_t drawn) {
     for (std::size_t i = 0; i < BUFFERS; ++i) {
         Buffer& buffer = shared.buffers[i];
-        if (i == free || buffer.missed_whole) {
+        if (i == drawn || buffer.missed_whole) {
             continue;
         }
         if (whole || buffer.missed.size() + boxes.size() > MOST_MISSED_BOXES) {
@@ -237,14 +254,15 @@ bool present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
         }
     }
     if (whole || shared.uncommitted.size() + boxes.size() > MOST_MISSED_BOXES) {
-        shared.uncommitted.assign(1, all);
+        shared.uncommitted.assign(1, SDL_Rect{0, 0, shared.width, shared.height});
     } else {
         shared.uncommitted.insert(shared.uncommitted.end(), boxes.begin(), boxes.end());
     }
-    if (free == BUFFERS) {
-        return true;
-    }
-    Buffer& buffer = shared.buffers[free];
+}
+
+// The buffer takes what it missed and the frame's boxes, and goes to the compositor with the
+// damage of every frame since the last commit.
+void WaylandPresent::commit(Buffer& buffer, std::span<const SDL_Rect> boxes, bool whole) {
     if (whole || buffer.missed_whole) {
         std::memcpy(buffer.pixels, shared.drawing->pixels, buffer.size);
     } else {
@@ -265,7 +283,35 @@ bool present_wayland(std::span<const SDL_Rect> boxes, bool whole) {
     wl_surface_commit(shared.surface);
     buffer.held = true;
     wl_display_flush(shared.display);
-    return true;
 }
 
-}  // namespace platform
+Presenter::Shown WaylandPresent::show(std::span<const SDL_Rect> boxes, bool whole) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(shared.window, &width, &height);
+    if (width != shared.width || height != shared.height) {
+        return Shown::stale;
+    }
+    // A frame that changed nothing commits nothing: the compositor has no work for it.
+    if (!whole && boxes.empty() && shared.uncommitted.empty()) {
+        return Shown::shown;
+    }
+    const std::size_t free = free_buffer();
+    note_missed(boxes, whole, free);
+    if (free < BUFFERS) {
+        commit(shared.buffers[free], boxes, whole);
+    }
+    return Shown::shown;
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> make_presenter(SDL_Window* window) {
+    auto present = std::make_unique<WaylandPresent>();
+    if (!present->start(window)) {
+        return nullptr;
+    }
+    return present;
+}
+
+}  // namespace platform::wayland

@@ -1,7 +1,8 @@
-// Reading a window's property from an X server, for what SDL does not read itself.
-#include "platform/x11_property.h"
+// Reading a window's property from an X server, and SDL's X11 connection and window of an SDL
+// window, for what SDL does not read itself.
+#include "platform/x11/property.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 // Up to `length` 32-bit units of the property, handed over in Xlib's own form: 8-bit items as
@@ -45,4 +46,4 @@ std::string x11_text(Display* display, Window window, Atom property, Atom type, 
     return {bytes.begin(), bytes.end()};
 }
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -1,14 +1,13 @@
-// What the window manager tells of itself and of our window's decoration (X11 only).
-#include "platform/window_manager.h"
-
-#include "platform/x11_property.h"
-#include "platform/x11_window.h"
+// What the window manager tells of itself and of our window's decoration, and the desktop's
+// resources: properties of the root window and of ours.
+#include "platform/x11/property.h"
+#include "platform/x11/x11.h"
 
 #include <X11/Xatom.h>
 
 #include <vector>
 
-namespace platform {
+namespace platform::x11 {
 
 bool window_manager_running(SDL_Window* window) {
     const auto x11 = x11_window(window);
@@ -33,4 +32,12 @@ std::optional<DecorationExtents> decoration_extents(SDL_Window* window) {
                              static_cast<int>(extents[3])};
 }
 
-}  // namespace platform
+std::string desktop_resources(SDL_Window* window) {
+    const auto x11 = x11_window(window);
+    if (!x11) {
+        return {};
+    }
+    return x11_text(x11->display, DefaultRootWindow(x11->display), XA_RESOURCE_MANAGER, XA_STRING);
+}
+
+}  // namespace platform::x11

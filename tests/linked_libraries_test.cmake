@@ -1,0 +1,18 @@
+# The program's NEEDED libraries: SDL's always, libX11 and libwayland-client exactly when its
+# options build their backends.
+execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+set(SDL ON)
+foreach(check "SDL;libSDL2-2\\.0\\.so" "SDL;libSDL2_ttf-2\\.0\\.so" "X11;libX11\\.so" "WAYLAND;libwayland-client\\.so")
+  list(GET check 0 option)
+  list(GET check 1 library)
+  if(dynamic MATCHES "NEEDED[^\n]*${library}")
+    set(linked ON)
+  else()
+    set(linked OFF)
+  endif()
+  if(${option} AND NOT linked)
+    message(FATAL_ERROR "${PROGRAM} does not link ${library}:\n${dynamic}")
+  elseif(NOT ${option} AND linked)
+    message(FATAL_ERROR "${PROGRAM} links ${library}, which its options leave out:\n${dynamic}")
+  endif()
+endforeach()
