@@ -75,8 +75,12 @@ bench-deps:
 # clang-tidy with .clang-tidy over the program's sources, and clang-format with .clang-format over
 # every source: any finding fails.
 LINT_PACKAGES := $(RUN_PACKAGES) clang-tidy clang-format
-SOURCES := $(wildcard src/*.cpp src/platform/*.cpp)
-FORMATTED := $(wildcard src/*.cpp src/*.h src/platform/*.cpp src/platform/*.h tests/*.cpp tests/*.h \
+# The backends as the release preset builds them; their absent.cpp, for a build without them, is
+# formatted only.
+SOURCES := $(wildcard src/*.cpp src/platform/*.cpp) \
+	$(filter-out %/absent.cpp,$(wildcard src/platform/x11/*.cpp src/platform/wayland/*.cpp))
+FORMATTED := $(wildcard src/*.cpp src/*.h src/platform/*.cpp src/platform/*.h src/platform/*/*.cpp src/platform/*/*.h \
+	tests/*.cpp tests/*.h \
 	tests/e2e/*.cpp tests/e2e/*.h tests/e2e/harness/*.cpp tests/e2e/harness/*.h bench/*.cpp tools/*.cpp fuzz/*.cpp bench/*.h)
 
 lint:

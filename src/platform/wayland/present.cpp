@@ -80,7 +80,7 @@ public:
 
 private:
     void free_buffers();
-    bool make_buffer(Buffer& buffer, int stride);
+    bool make_buffer(Buffer& buffer, int stride) const;
     // The drawing surface has the buffers' layout, so that a box is copied row for row.
     bool make_buffers();
     void copy_box(const Buffer& buffer, const SDL_Rect& box) const;
@@ -124,7 +124,7 @@ void WaylandPresent::free_buffers() {
     shared.uncommitted.clear();
 }
 
-bool WaylandPresent::make_buffer(Buffer& buffer, int stride) {
+bool WaylandPresent::make_buffer(Buffer& buffer, int stride) const {
     buffer.size = static_cast<std::size_t>(stride) * shared.height;
     const int fd = memfd_create("animacoes-frame", MFD_CLOEXEC);
     if (fd < 0) {
