@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -66,17 +65,45 @@ std::string program_path(const std::string& name) {
 
 // The parent-death signal reaches a child only, and is cleared by a change of user (setpriv's
 // session as nobody): a daemon that left its parent (a session bus) or a child of another user
-// outlived a killed test. Every child forked after this call lives in a PID namespace of the test
-// whose first process dies with the test, and with it everything in the namespace. Unshared once,
-// by the first spawn; where the test may not make one (not root), the children keep the
-// parent-death signal alone.
-void children_die_with_the_test() {
-    static std::once_flag unshared;
-    std::call_once(unshared, [] {
-        if (unshare(CLONE_NEWPID) == 0 && fork() == 0) {
+// outlived a killed test. The harness's children live in a PID namespace of the test whose first
+// process dies with the test, and with it everything in the namespace. The test enters it only to
+// fork a child, then comes back: anything else the test process makes (a sanitizer's helper that
+// stops its threads) stays beside it. Made by the first spawn; where the test may not make one
+// (not root), the children keep the parent-death signal alone.
+struct ChildrenNamespace {
+    int test = -1;      // the test's own PID namespace
+    int children = -1;  // the children's
+};
+
+const ChildrenNamespace& children_namespace() {
+    static const ChildrenNamespace made = [] {
+        ChildrenNamespace spaces;
+        spaces.test = open("/proc/self/ns/pid", O_RDONLY | O_CLOEXEC);
+        if (spaces.test < 0 || unshare(CLONE_NEWPID) != 0) {
+            return ChildrenNamespace{};
+        }
+        const pid_t keeper = fork();
+        if (keeper == 0) {
             keep_namespace();
         }
-    });
+        if (keeper > 0) {
+            spaces.children = open("/proc/self/ns/pid_for_children", O_RDONLY | O_CLOEXEC);
+        }
+        setns(spaces.test, CLONE_NEWPID);
+        return spaces;
+    }();
+    return made;
+}
+
+// fork() in the children's namespace, where there is one.
+pid_t fork_child() {
+    const ChildrenNamespace& spaces = children_namespace();
+    const bool entered = spaces.children >= 0 && setns(spaces.children, CLONE_NEWPID) == 0;
+    const pid_t pid = fork();
+    if (pid != 0 && entered) {
+        setns(spaces.test, CLONE_NEWPID);
+    }
+    return pid;
 }
 
 }  // namespace
@@ -97,14 +124,13 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     std::vector<std::string> argument_copy = arguments;
     std::vector<std::string> environment_copy = environment;
     const std::string program = program_path(arguments.at(0));
-    children_die_with_the_test();
     std::vector<char*> argv = c_strings(argument_copy);
     std::vector<char*> envp = c_strings(environment_copy);
     const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nothing < 0) {
         throw std::runtime_error("cannot open /dev/null");
     }
-    const pid_t pid = fork();
+    const pid_t pid = fork_child();
     if (pid != 0) {
         close(nothing);
         if (pid < 0) {
