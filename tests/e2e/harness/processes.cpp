@@ -2,14 +2,12 @@
 #include "processes.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -45,67 +43,6 @@ std::string program_path(const std::string& name) {
     return name;
 }
 
-// The first process of the children's PID namespace: it reaps the orphans that the namespace
-// hands it, and dies with the test, whereupon the kernel kills every process left in the
-// namespace.
-[[noreturn]] void keep_namespace() {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // Holding none of the test's descriptors, it keeps no pipe of a child from its end.
-    close_range(0, ~0U, 0);
-    sigset_t child_ended;
-    sigemptyset(&child_ended);
-    sigaddset(&child_ended, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &child_ended, nullptr);
-    for (;;) {
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
-        sigwaitinfo(&child_ended, nullptr);
-    }
-}
-
-// The parent-death signal reaches a child only, and is cleared by a change of user (setpriv's
-// session as nobody): a daemon that left its parent (a session bus) or a child of another user
-// outlived a killed test. The harness's children live in a PID namespace of the test whose first
-// process dies with the test, and with it everything in the namespace. The test enters it only to
-// fork a child, then comes back: anything else the test process makes (a sanitizer's helper that
-// stops its threads) stays beside it. Made by the first spawn; where the test may not make one
-// (not root), the children keep the parent-death signal alone.
-struct ChildrenNamespace {
-    int test = -1;      // the test's own PID namespace
-    int children = -1;  // the children's
-};
-
-const ChildrenNamespace& children_namespace() {
-    static const ChildrenNamespace made = [] {
-        ChildrenNamespace spaces;
-        spaces.test = open("/proc/self/ns/pid", O_RDONLY | O_CLOEXEC);
-        if (spaces.test < 0 || unshare(CLONE_NEWPID) != 0) {
-            return ChildrenNamespace{};
-        }
-        const pid_t keeper = fork();
-        if (keeper == 0) {
-            keep_namespace();
-        }
-        if (keeper > 0) {
-            spaces.children = open("/proc/self/ns/pid_for_children", O_RDONLY | O_CLOEXEC);
-        }
-        setns(spaces.test, CLONE_NEWPID);
-        return spaces;
-    }();
-    return made;
-}
-
-// fork() in the children's namespace, where there is one.
-pid_t fork_child() {
-    const ChildrenNamespace& spaces = children_namespace();
-    const bool entered = spaces.children >= 0 && setns(spaces.children, CLONE_NEWPID) == 0;
-    const pid_t pid = fork();
-    if (pid != 0 && entered) {
-        setns(spaces.test, CLONE_NEWPID);
-    }
-    return pid;
-}
-
 }  // namespace
 
 std::chrono::milliseconds scaled(std::chrono::milliseconds limit) {
@@ -130,7 +67,7 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     if (nothing < 0) {
         throw std::runtime_error("cannot open /dev/null");
     }
-    const pid_t pid = fork_child();
+    const pid_t pid = fork();
     if (pid != 0) {
         close(nothing);
         if (pid < 0) {
@@ -148,17 +85,6 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
-}
-
-pid_t own_pid(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    // "NSpid:" gives the number in each namespace, from the test's down to the child's own.
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("NSpid:")) {
-            return static_cast<pid_t>(std::stol(line.substr(line.find_last_of(" \t") + 1)));
-        }
-    }
-    return pid;
 }
 
 void stop_child(pid_t pid) {

@@ -45,10 +45,6 @@ bool eventually(Predicate done, std::chrono::milliseconds limit) {
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int error_fd = -1,
             const char* folder = nullptr, int output_fd = -1);
 
-// The number a child knows itself by (getpid() in the child, as in its _NET_WM_PID): the children
-// live in a PID namespace of the test's own, where their numbers are not the test's.
-pid_t own_pid(pid_t pid);
-
 // Ends a child and its group: SIGTERM, then SIGKILL after 3 s.
 void stop_child(pid_t pid);
 

@@ -89,7 +89,7 @@ bool Program::wait_for_window() {
     Display* display = server_->connection();
     return eventually(
                [&] {
-                   window_ = find_shown_window(display, DefaultRootWindow(display), own_pid(pid_));
+                   window_ = find_shown_window(display, DefaultRootWindow(display), pid_);
                    return window_ != 0 || !running();
                },
                10s) &&
