@@ -48,6 +48,10 @@ fi
 
 mount -t proc proc "$root/proc"
 mount -t sysfs sys "$root/sys"
+# The real-window tests put their children in a cgroup of their own, which dies with the test.
+if grep -q " cgroup2 " /proc/mounts; then
+  mount -t cgroup2 cgroup2 "$root/sys/fs/cgroup"
+fi
 mount --bind /dev "$root/dev"
 mount -t devpts devpts "$root/dev/pts"
 mount -t tmpfs tmpfs "$root/dev/shm"

@@ -38,12 +38,19 @@ bool eventually(Predicate done, std::chrono::milliseconds limit) {
     }
 }
 
-// Starts a child that ends with the test program, however that one ends, in a process group of
-// its own: its input and output on /dev/null, its errors into `error_fd` (or /dev/null), in
-// `folder` if one is given. Everything is prepared before the fork, so that the child calls only
-// functions that are safe in the child of a program with threads.
+// Starts a child that ends with the test program, however that one ends (see
+// children_in_a_cgroup_of_their_own), in a process group of its own: its input and output on
+// /dev/null, its errors into `error_fd` (or /dev/null), in `folder` if one is given. Everything is
+// prepared before the fork, so that the child calls only functions that are safe in the child of
+// a program with threads.
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int error_fd = -1,
             const char* folder = nullptr, int output_fd = -1);
+
+// Whether the children, and whatever they start, live in a cgroup of the test's own, which is
+// killed when the test's process ends, however it ends. Where the test may not make one (an
+// ordinary user's, a system without the unified hierarchy), the parent-death signal alone ends
+// them, and a daemon that leaves its parent (a session bus) outlives a killed test.
+bool children_in_a_cgroup_of_their_own();
 
 // Ends a child and its group: SIGTERM, then SIGKILL after 3 s.
 void stop_child(pid_t pid);
