@@ -1,7 +1,6 @@
-// The benchmarks in a real window, in a private Xvfb of the scene's size or ANIMACOES_BENCH_SCREEN's,
-// or with ANIMACOES_BENCH_DISPLAY=sway natively in a private headless sway, its output at
-// ANIMACOES_BENCH_SCALE: frames with the program's own present, shares of a core, the present's
-// thresholds, start-up.
+// The benchmarks in a real window (see bench_display.h): frames with the program's own present,
+// the animations' loops' shares of a core, the present's thresholds.
+#include "bench_display.h"
 #include "frames.h"
 #include "harness.h"
 #include "platform/events.h"
@@ -26,33 +25,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int WIDTH = scene::WIDTH;
-constexpr int HEIGHT = scene::HEIGHT;
-
-// The screen of the private Xvfb: the scene's size, or ANIMACOES_BENCH_SCREEN (such as
-// 3840x2160), where the window benchmarks fill it at the scale it gives.
-e2e::Screen bench_screen() {
-    e2e::Screen screen;
-    if (const char* size = std::getenv("ANIMACOES_BENCH_SCREEN")) {
-        std::sscanf(size, "%dx%d", &screen.width, &screen.height);
-    }
-    return screen;
-}
-
-const e2e::Screen SCREEN = bench_screen();
+using bench_display::HEIGHT;
+using bench_display::on_wayland;
+using bench_display::output_scale;
+using bench_display::SCREEN;
+using bench_display::WIDTH;
 
 // The X server or the compositor, whose share of a core goes with the program's.
 pid_t display_pid = -1;
-
-bool on_wayland() {
-    const char* display = std::getenv("ANIMACOES_BENCH_DISPLAY");
-    return display && std::string_view(display) == "sway";
-}
-
-int output_scale() {
-    const char* scale = std::getenv("ANIMACOES_BENCH_SCALE");
-    return scale ? std::max(1, std::atoi(scale)) : 1;
-}
 
 // In the real window, made as large as the screen: the program's own present path.
 platform::Canvas& window_canvas() {
@@ -98,10 +78,11 @@ void BM_WindowFireworksFrame(benchmark::State& state) {
     window_frames(state, [&](platform::Canvas& screen) { fireworks.next(screen); });
 }
 
-// The share of a core that a frame loop takes, this process's and the display's together, over
-// three seconds of frames each followed by the animations' frame wait.
-template <typename Frame>
-void loop_share(benchmark::State& state, Frame frame) {
+// The share of a core that a loop takes, this process's and the display's together, over three
+// seconds of turns: each the event pass, then `turn`, which presents and waits as the animations'
+// loops do.
+template <typename Turn>
+void loop_share(benchmark::State& state, Turn turn) {
     platform::Canvas& screen = window_canvas();
     for (auto _ : state) {
         const double program_before = processor_seconds();
@@ -110,9 +91,7 @@ void loop_share(benchmark::State& state, Frame frame) {
         int frames = 0;
         while (std::chrono::steady_clock::now() - start < 3s) {
             platform::take_events();
-            frame(screen);
-            platform::present(screen);
-            platform::FrameTimer().tick(60);
+            turn(screen);
             ++frames;
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -127,36 +106,53 @@ void loop_share(benchmark::State& state, Frame frame) {
     }
 }
 
-void BM_ClearPresentShare(benchmark::State& state) { loop_share(state, frames::whole_clear); }
+// A turn of the benchmark's own: a frame, presented, then the animations' frame wait.
+template <typename Frame>
+auto presented_and_waited(Frame frame) {
+    return [frame](platform::Canvas& screen) mutable {
+        frame(screen);
+        platform::present(screen);
+        platform::FrameTimer().tick(celestial_bodies_animation::FRAME_RATE);
+    };
+}
 
-void BM_CelestialShare(benchmark::State& state) { loop_share(state, frames::CelestialFrames{}); }
+// The animations' own turns.
+auto celestial_turn() {
+    return [bodies = frames::CelestialFrames{}.bodies](platform::Canvas& screen) mutable {
+        celestial_bodies_animation::show_next_frame(screen, bodies);
+    };
+}
 
 // At the graphics library's own ticks, as the animation spawns by them.
-void BM_FireworksShare(benchmark::State& state) {
-    frames::FireworksFrames fireworks;
-    loop_share(state, [&](platform::Canvas& screen) { fireworks.at(screen, SDL_GetTicks64()); });
+auto fireworks_turn() {
+    return [list = std::vector<fireworks_animation::Firework>{}](platform::Canvas& screen) mutable {
+        fireworks_animation::show_next_frame(screen, list, SDL_GetTicks64());
+    };
 }
+
+void BM_ClearPresentShare(benchmark::State& state) { loop_share(state, presented_and_waited(frames::whole_clear)); }
+
+void BM_CelestialShare(benchmark::State& state) { loop_share(state, celestial_turn()); }
+
+void BM_FireworksShare(benchmark::State& state) { loop_share(state, fireworks_turn()); }
 
 // The same loops while nobody sees the window, as when it is minimized: the objects move on, the
 // drawing and the present are left undone.
-template <typename Frame>
-void unseen_share(benchmark::State& state, Frame frame) {
+template <typename Turn>
+void unseen_share(benchmark::State& state, Turn turn) {
     window_canvas().set_seen(false);
-    loop_share(state, frame);
+    loop_share(state, turn);
     window_canvas().set_seen(true);
 }
 
 // The floor of those: a loop of the event pass and the frame wait alone.
 void BM_MinimizedEmptyShare(benchmark::State& state) {
-    unseen_share(state, [](platform::Canvas&) {});
+    unseen_share(state, presented_and_waited([](platform::Canvas&) {}));
 }
 
-void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, frames::CelestialFrames{}); }
+void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, celestial_turn()); }
 
-void BM_MinimizedFireworksShare(benchmark::State& state) {
-    frames::FireworksFrames fireworks;
-    unseen_share(state, [&](platform::Canvas& screen) { fireworks.at(screen, SDL_GetTicks64()); });
-}
+void BM_MinimizedFireworksShare(benchmark::State& state) { unseen_share(state, fireworks_turn()); }
 
 // The present of N small boxes, 13 × 13 as a firework's, against the whole frame's: where the
 // present's threshold of boxes comes from.
@@ -188,69 +184,6 @@ void BM_WindowBoxArea(benchmark::State& state) {
         SDL_UpdateWindowSurfaceRects(platform::program_window(), bands.data(), static_cast<int>(bands.size()));
     }
 }
-
-// From the program's start to its first menu frame on screen, in a private Xvfb; polled,
-// so an upper bound to within a poll and a capture.
-void BM_StartToMenuFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        e2e::Program program;
-        const bool shown =
-            program.wait_for_window() &&
-            e2e::eventually(
-                [&] {
-                    const e2e::Image image = program.capture();
-                    return std::ranges::any_of(image.pixels, [](e2e::Rgb pixel) { return !pixel.is_black(); });
-                },
-                5s);
-        if (!shown) {
-            state.SkipWithError("the menu never showed");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-}
-// Each repetition starts the program ten times: three are enough.
-BENCHMARK(BM_StartToMenuFrame)->UseManualTime()->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
-
-// The menu's share of a core, and the X server's for it, over a few seconds of the menu shown
-// in a private Xvfb: a still menu presents nothing, and its loop waits for each refresh.
-void BM_MenuCpuShare(benchmark::State& state) {
-    // On a screen larger than the scene, under openbox, full screen by F11.
-    const bool larger = SCREEN.width > WIDTH;
-    for (auto _ : state) {
-        e2e::XServer server({SCREEN.width, SCREEN.height, 24, larger, 0});
-        e2e::Program program(server);
-        bool shown = program.wait_for_window() &&
-                     e2e::eventually([&] { return !e2e::find_bands(program.capture()).empty(); }, 5s);
-        if (shown && larger) {
-            program.press("F11");
-            shown = e2e::eventually([&] { return program.client_area().width == SCREEN.width; }, 5s);
-        }
-        if (!shown) {
-            state.SkipWithError("the menu never showed");
-            return;
-        }
-        // The whole frames of the start and of F11 are shown; the still menu is measured after.
-        std::this_thread::sleep_for(1s);
-        const auto program_before = e2e::processor_time(program.pid());
-        const auto server_before = e2e::processor_time(server.pid());
-        const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(3s);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double program_share =
-            std::chrono::duration<double>(e2e::processor_time(program.pid()) - program_before).count() / wall;
-        const double server_share =
-            std::chrono::duration<double>(e2e::processor_time(server.pid()) - server_before).count() / wall;
-        state.counters["program_percent"] = 100 * program_share;
-        state.counters["display_percent"] = 100 * server_share;
-        state.counters["together_percent"] = 100 * (program_share + server_share);
-        state.SetIterationTime(wall);
-        program.press("Escape");
-        program.wait_for_exit();
-    }
-}
-BENCHMARK(BM_MenuCpuShare)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

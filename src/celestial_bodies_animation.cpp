@@ -66,6 +66,14 @@ void draw_all(platform::Canvas& target, const std::vector<CelestialBody>& bodies
     }
 }
 
+void show_next_frame(platform::Canvas& target, std::vector<CelestialBody>& bodies) {
+    update_all(bodies);
+    draw_all(target, bodies);
+    platform::present(target);
+    // A new timer each frame: every frame waits one whole period after its work, on purpose.
+    platform::FrameTimer().tick(FRAME_RATE);
+}
+
 void main() {
     screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
     celestial_bodies.reserve(BODY_COUNT);
@@ -77,11 +85,7 @@ void main() {
         if (platform::holds_stop_request(platform::take_events())) {
             running = false;
         }
-        update_all(celestial_bodies);
-        draw_all(*screen, celestial_bodies);
-        platform::present(*screen);
-        // A new timer each frame: every frame waits one whole period after its work, on purpose.
-        platform::FrameTimer().tick(FRAME_RATE);
+        show_next_frame(*screen, celestial_bodies);
     }
     platform::shut_down_and_exit();
 }

@@ -37,6 +37,10 @@ void update_all(std::vector<CelestialBody>& bodies);
 // Clears to black and draws the bodies in list order, later ones covering earlier ones.
 void draw_all(platform::Canvas& target, const std::vector<CelestialBody>& bodies);
 
+// One turn of the loop after its event pass: the bodies moved, drawn, presented, then the frame's
+// wait.
+void show_next_frame(platform::Canvas& target, std::vector<CelestialBody>& bodies);
+
 // Sets the window up, builds the bodies and runs frames until a stop; ends the process.
 [[noreturn]] void main();
 

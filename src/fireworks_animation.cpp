@@ -49,6 +49,13 @@ void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t 
     std::erase_if(list, [](const Firework& firework) { return firework.y <= 0; });
 }
 
+void show_next_frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks) {
+    frame(target, list, ticks);
+    platform::present(target);
+    // A new timer each frame: every frame waits one whole period after its work, on purpose.
+    platform::FrameTimer().tick(FRAME_RATE);
+}
+
 void main() {
     screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
     fireworks.reserve(MOST_IN_FLIGHT);
@@ -56,10 +63,7 @@ void main() {
         if (platform::holds_stop_request(platform::take_events())) {
             platform::shut_down_and_exit();
         }
-        frame(*screen, fireworks, SDL_GetTicks64());
-        platform::present(*screen);
-        // A new timer each frame: every frame waits one whole period after its work, on purpose.
-        platform::FrameTimer().tick(FRAME_RATE);
+        show_next_frame(*screen, fireworks, SDL_GetTicks64());
     }
 }
 

@@ -39,6 +39,10 @@ struct Firework {
 // reached the top edge are dropped, keeping the order of the rest.
 void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks);
 
+// One turn of the loop after its event pass: the frame at `ticks`, presented, then the frame's
+// wait.
+void show_next_frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks);
+
 // Sets the window up and runs frames until a stop, which ends the process at once.
 [[noreturn]] void main();
 

@@ -98,12 +98,12 @@ void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
 }  // namespace
 
 void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int x, int y) {
-    const platform::TextImage text_surface = text_images.render(text_font, text, color);
-    if (!text_surface.image) {
+    SDL_Surface* text_surface = text_images.render(text_font, text, color);
+    if (!text_surface) {
         platform::report_failure("TTF_RenderUTF8_Blended");
         return;
     }
-    platform::draw_centred(*screen, text_surface.image, text_surface.key, x, y);
+    platform::draw_centred(*screen, text_surface, x, y);
 }
 
 void draw_menu(TTF_Font* text_font) {

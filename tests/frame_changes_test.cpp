@@ -25,16 +25,16 @@ const Scale SCALES[] = {{"scale 1", 1920, 1080}, {"scale 0.711", 1366, 768}, {"s
 // What a window shows of the canvas after a present: all of it when the canvas says the whole
 // changed, otherwise what was there before with only the changed boxes copied over.
 void present_into(platform::Canvas& canvas, SDL_Surface* window) {
-    canvas.settle();
-    if (canvas.whole_changed()) {
+    canvas.record().settle();
+    if (canvas.record().whole_changed()) {
         SDL_BlitSurface(canvas.surface(), nullptr, window, nullptr);
     } else {
-        for (const SDL_Rect& box : canvas.changed_boxes()) {
+        for (const SDL_Rect& box : canvas.record().changed_boxes()) {
             SDL_Rect place = box;
             SDL_BlitSurface(canvas.surface(), &box, window, &place);
         }
     }
-    canvas.mark_presented();
+    canvas.record().mark_presented();
 }
 
 // Each frame draws the same state onto a canvas kept from frame to frame, which erases only what
@@ -165,7 +165,7 @@ TEST(FrameChanges, FramesThatRepeatTheLastInPartMatchAWholeRedraw) {
                                             platform::clear(*canvas, {0, 0, 0});
                                             for (const Drawing& d : frames[frame]) {
                                                 if (d.radius == 0) {
-                                                    platform::draw_centred(*canvas, image.get(), 1, d.x, d.y);
+                                                    platform::draw_centred(*canvas, image.get(), d.x, d.y);
                                                 } else {
                                                     platform::draw_disc(*canvas, d.x, d.y, d.radius, d.color);
                                                 }
@@ -173,6 +173,30 @@ TEST(FrameChanges, FramesThatRepeatTheLastInPartMatchAWholeRedraw) {
                                         }
                                         ++frame;
                                     });
+    }
+}
+
+// The menu's owner of its lines frees them when the font changes size, while the last frame's
+// record still names the old line; the new one, made at once and the same size, may be given the
+// freed one's memory, and must still be drawn, not taken for the old one repeated.
+TEST(FrameChanges, AnImageFreedByItsOwnerAndAnotherMadeInItsPlaceIsDrawn) {
+    const auto line = [](Uint8 grey) {
+        SurfacePtr image = make_surface(40, 12, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, grey, grey, grey, 255));
+        return image;
+    };
+    for (const Scale& scale : SCALES) {
+        SurfacePtr image = line(250);
+        Uint8 grey = 250;
+        expect_same_as_whole_redraw(scale, 6, [&](platform::Canvas& kept, platform::Canvas& whole) {
+            for (platform::Canvas* canvas : {&kept, &whole}) {
+                platform::clear(*canvas, {0, 0, 0});
+                platform::draw_centred(*canvas, image.get(), 500, 500);
+            }
+            image.reset();
+            grey = static_cast<Uint8>(grey - 40);
+            image = line(grey);
+        });
     }
 }
 

@@ -151,12 +151,12 @@ SDL_Event window_event(Uint8 which) {
     push_all({window_event(SDL_WINDOWEVENT_RESTORED)});
     platform::take_events();
     frame();
-    const bool whole = screen.whole_changed();
+    const bool whole = screen.record().whole_changed();
     // The same bodies drawn anew on a surface of their own: the pixels the window must show.
     const SurfacePtr fresh = make_surface(screen.surface()->w, screen.surface()->h, screen.surface()->format->format);
     platform::Canvas redrawn(fresh.get(), scene::WIDTH, scene::HEIGHT);
     celestial_bodies_animation::draw_all(redrawn, bodies);
-    screen.settle();
+    screen.record().settle();
     const bool current = same_pixels(fresh.get(), screen.surface());
     platform::present(screen);
     std::fprintf(stderr, "%d presents while minimized; then %s and %s\n", while_minimized, whole ? "whole" : "in boxes",

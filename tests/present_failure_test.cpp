@@ -69,7 +69,7 @@ constexpr platform::Color GREY{128, 128, 128};
     int width = 0, height = 0;
     SDL_GetWindowSize(platform::program_window(), &width, &height);
     std::fprintf(stderr, "%s, %s\ndone\n", screen.surface()->w == width ? "the window's size" : "another size",
-                 screen.whole_changed() ? "to show whole" : "shown");
+                 screen.record().whole_changed() ? "to show whole" : "shown");
     std::exit(0);
 }
 

@@ -2,34 +2,15 @@
 #include "platform/canvas.h"
 
 #include "platform/disc.h"
-#include "platform/process.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
-namespace {
 
-// Ordinary stores keep the frame in cache for the drawing that follows; SDL_FillRect's streaming
-// stores send it to memory, and every disc's rows must then come back.
-void fill_rect(SDL_Surface* surface, const SDL_Rect& rect, Uint32 pixel) {
-    if (surface->format->BytesPerPixel != 4) {
-        SDL_Rect area = rect;
-        if (SDL_FillRect(surface, &area, pixel) != 0) {
-            report_failure("SDL_FillRect");
-        }
-        return;
-    }
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                              static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        std::fill_n(row + rect.x, rect.w, pixel);
-    }
-}
-
-}  // namespace
-
-Canvas::Canvas(SDL_Surface* surface) : surface_(surface), scene_width_(surface->w), scene_height_(surface->h) {
+Canvas::Canvas(SDL_Surface* surface)
+    : surface_(surface), scene_width_(surface->w), scene_height_(surface->h), record_(surface) {
     area_ = {0, 0, surface->w, surface->h};
 }
 
@@ -41,10 +22,7 @@ Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height) : Canvas
 
 void Canvas::retarget(SDL_Surface* surface) {
     surface_ = surface;
-    holds_last_frame_ = false;
-    erase_pending_ = false;
-    whole_changed_ = true;
-    showed_a_frame_ = false;
+    record_.retarget(surface);
     scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
     const int width = std::min(surface->w, static_cast<int>(std::lround(scene_width_ * scale_)));
     const int height = std::min(surface->h, static_cast<int>(std::lround(scene_height_ * scale_)));
@@ -56,7 +34,7 @@ void Canvas::retarget(SDL_Surface* surface) {
                              {area_.x + width, area_.y, surface->w - area_.x - width, height}};
     for (const SDL_Rect& bar : bars) {
         if (bar.w > 0 && bar.h > 0) {
-            fill_rect(surface, bar, SDL_MapRGB(surface->format, 0, 0, 0));
+            fill_box(surface, bar, SDL_MapRGB(surface->format, 0, 0, 0));
         }
     }
     SDL_SetClipRect(surface, &area_);
@@ -64,13 +42,7 @@ void Canvas::retarget(SDL_Surface* surface) {
 
 void Canvas::set_seen(bool seen) {
     if (seen && !seen_) {
-        // What the surface holds is no frame's: the next clear fills all of it, the next present
-        // shows all of it.
-        holds_last_frame_ = false;
-        erase_pending_ = false;
-        whole_changed_ = true;
-        last_frame_.clear();
-        this_frame_.clear();
+        record_.forget();
     }
     seen_ = seen;
 }
@@ -81,109 +53,19 @@ void Canvas::clear(Color color) {
     }
     // Mapped once: a frame erases a thousand boxes.
     const Uint32 pixel = SDL_MapRGB(surface_->format, color.r, color.g, color.b);
-    settle();
-    if (holds_last_frame_ && color == cleared_) {
-        std::swap(last_frame_, this_frame_);
-        erase_pending_ = true;
-        erase_pixel_ = pixel;
-    } else {
-        fill_rect(surface_, area_, pixel);
-        last_frame_.clear();
-        whole_changed_ = true;
-    }
-    this_frame_.clear();
-    holds_last_frame_ = true;
-    cleared_ = color;
-}
-
-bool Canvas::Mark::repeats(const Mark& other) const {
-    return key == other.key && SDL_RectEquals(&whole_box, &other.whole_box);
-}
-
-bool Canvas::note(const Mark& mark) {
-    if (erase_pending_) {
-        const std::size_t next = this_frame_.size();
-        if (next < last_frame_.size() && mark.repeats(last_frame_[next])) {
-            this_frame_.push_back(mark);
-            return false;
-        }
-        erase_put_off();
-    }
-    this_frame_.push_back(mark);
-    return true;
-}
-
-void Canvas::erase_put_off() {
-    erase_pending_ = false;
-    for (const Mark& mark : last_frame_) {
-        fill_rect(surface_, mark.box, erase_pixel_);
-    }
-    for (const Mark& mark : this_frame_) {
-        if (mark.image) {
-            SDL_Rect place = mark.whole_box;
-            if (SDL_BlitSurface(mark.image, nullptr, surface_, &place) != 0) {
-                report_failure("SDL_BlitSurface");
-            }
-        } else {
-            const int radius = mark.whole_box.w / 2;
-            fill_disc(surface_, mark.whole_box.x + radius, mark.whole_box.y + radius, radius,
-                      static_cast<Uint32>(mark.key));
-        }
+    if (record_.begin(pixel)) {
+        fill_box(surface_, area_, pixel);
     }
 }
 
-void Canvas::settle() {
-    if (erase_pending_ && this_frame_.size() != last_frame_.size()) {
-        erase_put_off();
+void Canvas::draw(Drawing drawing) {
+    // Wholly outside the scene it would change nothing.
+    if (!SDL_IntersectRect(&drawing.whole_box, &area_, &drawing.box)) {
+        return;
     }
-    erase_pending_ = false;
-}
-
-bool Canvas::note_disc(const SDL_Rect& whole_box, Uint32 pixel) {
-    SDL_Rect visible{};
-    if (!SDL_IntersectRect(&whole_box, &area_, &visible)) {
-        return true;
+    if (record_.note(drawing)) {
+        platform::draw(surface_, drawing);
     }
-    return note({visible, whole_box, pixel, nullptr});
-}
-
-bool Canvas::note_image(const SDL_Rect& whole_box, std::uint64_t image_key, SDL_Surface* image) {
-    // Above every 32-bit pixel value, so that no image is taken for a disc.
-    constexpr std::uint64_t IMAGE_KEYS = std::uint64_t{1} << 32;
-    SDL_Rect visible{};
-    if (!SDL_IntersectRect(&whole_box, &area_, &visible)) {
-        return true;
-    }
-    return note({visible, whole_box, IMAGE_KEYS + image_key, image});
-}
-
-std::span<const SDL_Rect> Canvas::changed_boxes() {
-    settle();
-    changed_.clear();
-    const std::size_t common = std::min(last_frame_.size(), this_frame_.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const Mark& before = last_frame_[i];
-        const Mark& now = this_frame_[i];
-        if (now.repeats(before)) {
-            continue;
-        }
-        // A small move: one box for both, where one present request costs less than two.
-        if (SDL_HasIntersection(&before.box, &now.box)) {
-            SDL_Rect both{};
-            SDL_UnionRect(&before.box, &now.box, &both);
-            changed_.push_back(both);
-        } else {
-            changed_.push_back(before.box);
-            changed_.push_back(now.box);
-        }
-    }
-    for (std::size_t i = common; i < last_frame_.size(); ++i) {
-        changed_.push_back(last_frame_[i].box);
-    }
-    for (std::size_t i = common; i < this_frame_.size(); ++i) {
-        changed_.push_back(this_frame_[i].box);
-    }
-    return changed_;
 }
 
 void clear(Canvas& canvas, Color color) { canvas.clear(color); }
@@ -195,9 +77,7 @@ void draw_disc(Canvas& canvas, int x, int y, int radius, Color color) {
     const SDL_Point centre = canvas.to_surface(x, y);
     const int scaled = canvas.to_surface_length(radius);
     const Uint32 pixel = SDL_MapRGB(canvas.surface()->format, color.r, color.g, color.b);
-    if (canvas.note_disc({centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1}, pixel)) {
-        fill_disc(canvas.surface(), centre.x, centre.y, scaled, pixel);
-    }
+    canvas.draw({{}, {centre.x - scaled, centre.y - scaled, 2 * scaled + 1, 2 * scaled + 1}, pixel, {}});
 }
 
 void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
@@ -208,20 +88,12 @@ void prefetch_disc(const Canvas& canvas, int x, int y, int radius) {
     prefetch_disc(canvas.surface(), centre.x, centre.y, canvas.to_surface_length(radius));
 }
 
-void draw_centred(Canvas& canvas, SDL_Surface* image, std::uint64_t image_key, int x, int y) {
+void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y) {
     if (!canvas.seen()) {
         return;
     }
     const SDL_Point centre = canvas.to_surface(x, y);
-    const SDL_Rect whole_box{centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h};
-    if (!canvas.note_image(whole_box, image_key, image)) {
-        return;
-    }
-    // SDL_BlitSurface writes the part it drew into its rectangle: a copy is given.
-    SDL_Rect place = whole_box;
-    if (SDL_BlitSurface(image, nullptr, canvas.surface(), &place) != 0) {
-        report_failure("SDL_BlitSurface");
-    }
+    canvas.draw({{}, {centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h}, 0, HeldImage(image)});
 }
 
 }  // namespace platform

@@ -36,23 +36,24 @@ void present(Canvas& screen) {
     if (!screen.seen()) {
         return;
     }
-    screen.settle();
-    bool whole = screen.whole_changed();
+    FrameRecord& record = screen.record();
+    record.settle();
+    bool whole = record.whole_changed();
     std::span<const SDL_Rect> boxes;
     if (!whole) {
         // Built once a frame: the canvas keeps them inside the window.
-        boxes = screen.changed_boxes();
+        boxes = record.changed_boxes();
         whole = whole_frame_is_cheaper(boxes, screen.surface());
     }
     Presenter& presenter = *window_presenter();
     const Presenter::Shown shown = presenter.show(whole ? std::span<const SDL_Rect>{} : boxes, whole);
     if (shown == Presenter::Shown::shown) {
-        screen.mark_presented();
+        record.mark_presented();
         return;
     }
     // A surface that SDL invalidated must not be kept in any case; taken anew, it fails again
     // only for a cause of its own, which is reported.
-    if (shown == Presenter::Shown::failed && !screen.showed_a_frame()) {
+    if (shown == Presenter::Shown::failed && !record.showed_a_frame()) {
         report_failure(presenter.failed_call());
     }
     retake_surface();

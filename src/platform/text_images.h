@@ -6,17 +6,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
-
-// A rendered line and the key that names its pixels, for the canvas to know it drawn again.
-struct TextImage {
-    SDL_Surface* image;
-    std::uint64_t key;
-};
 
 // The lines rendered so far, blended (anti-aliased, on a transparent background), each kept until
 // forget(): the owner forgets them whenever it sets the font to another size, and at the shut-down.
@@ -28,9 +21,8 @@ public:
     TextImages(const TextImages&) = delete;
     TextImages& operator=(const TextImages&) = delete;
     ~TextImages() { forget(); }
-    // The line as the font renders it now in that colour; a null image when it cannot be
-    // rendered.
-    TextImage render(TTF_Font* font, const char* text, Color color);
+    // The line as the font renders it now in that colour; null when it cannot be rendered.
+    SDL_Surface* render(TTF_Font* font, const char* text, Color color);
 
     void forget();
 
@@ -39,7 +31,7 @@ private:
         TTF_Font* font;
         std::string text;
         Color color;
-        TextImage rendered;
+        SDL_Surface* rendered;
     };
     std::vector<Entry> entries_;
 };

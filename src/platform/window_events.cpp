@@ -20,7 +20,7 @@ void watch_visibility(Uint8 window_event) {
         case SDL_WINDOWEVENT_EXPOSED:
             // Another window uncovered ours, or ours was mapped again: what it showed is lost.
             canvas.set_seen(true);
-            canvas.show_whole();
+            canvas.record().show_whole();
             break;
         default: break;
     }
