@@ -3,6 +3,7 @@
 
 #include "platform/lost_display.h"
 #include "platform/process.h"
+#include "platform/window.h"
 #include "platform/window_events.h"
 
 #include <algorithm>
@@ -11,8 +12,7 @@
 namespace platform {
 
 std::span<const SDL_Event> take_events() {
-    // Kept between passes so that a steady stream of events allocates nothing.
-    static std::vector<SDL_Event> events(64);
+    std::vector<SDL_Event>& events = event_room();
     SDL_PumpEvents();
     std::size_t count = 0;
     for (;;) {

@@ -11,14 +11,6 @@
 namespace platform {
 namespace {
 
-// Closed by the shut-down alone, never by a destructor that exit() runs.
-TTF_Font* opened_font = nullptr;
-
-void close_font() {
-    TTF_CloseFont(opened_font);
-    opened_font = nullptr;
-}
-
 // A font cut short may still open, and then renders its lost glyphs as nothing: every
 // sample must render, and with ink.
 std::string font_problem(const std::filesystem::path& path, int points, std::span<const char* const> samples,
@@ -63,8 +55,8 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
         TTF_Font* opened = nullptr;
         const std::string problem = font_problem(path, points, samples, opened);
         if (opened) {
-            opened_font = opened;
-            close_at_shut_down(close_font);
+            // Closed by the shut-down alone, never by a destructor that exit() runs.
+            close_at_shut_down([opened] { TTF_CloseFont(opened); });
             return opened;
         }
         tried += (tried.empty() ? "" : "; ") + path.string() + " (" + problem + ")";

@@ -8,21 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
 // Closed from the last opened to the first, so nothing is left for exit().
-std::vector<void (*)()>& closers() {
-    static std::vector<void (*)()> registered;
+std::vector<std::function<void()>>& closers() {
+    static std::vector<std::function<void()>> registered;
     return registered;
 }
 
 [[noreturn]] void end_process(int status) {
-    std::vector<void (*)()>& registered = closers();
+    std::vector<std::function<void()>>& registered = closers();
     while (!registered.empty()) {
-        void (*close)() = registered.back();
+        const std::function<void()> close = std::move(registered.back());
         registered.pop_back();
         close();
     }
@@ -34,7 +35,7 @@ std::vector<std::string> reported;
 
 }  // namespace
 
-void close_at_shut_down(void (*close)()) { closers().push_back(close); }
+void close_at_shut_down(std::function<void()> close) { closers().push_back(std::move(close)); }
 
 void shut_down_and_exit() { end_process(EXIT_SUCCESS); }
 

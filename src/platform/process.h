@@ -11,6 +11,8 @@
 // error message, which another SDL release may put otherwise.
 #pragma once
 
+#include <functional>
+
 namespace platform {
 
 // What is said when the connection to the display breaks, on any desktop system.
@@ -18,7 +20,7 @@ inline constexpr const char* LOST_DISPLAY = "the connection to the display was l
 
 // What start-up opened registers how to close it, in the order of opening; the ending closes
 // everything in the reverse order, so that the font goes before SDL_ttf, the window before SDL.
-void close_at_shut_down(void (*close)());
+void close_at_shut_down(std::function<void()> close);
 
 // Closes what start-up opened, ends with status 0.
 [[noreturn]] void shut_down_and_exit();

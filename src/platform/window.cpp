@@ -1,5 +1,6 @@
-// The one window of the process, the way its frames reach the screen, and its canvas: made at the
-// first display set-up, kept until the shut-down.
+// The platform's state for the process, in one object: the one window, the way its frames reach
+// the screen, its canvas, the video session's start and the event pass's room; made at the first
+// display set-up, kept until the shut-down.
 #include "platform/window.h"
 
 #include "platform/process.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -20,6 +22,8 @@ namespace {
 struct {
     bool session_started = false;
     SDL_Window* window = nullptr;
+    // The window's size before any fit, for the fit to its decoration once shown.
+    SDL_Point wanted{};
     std::unique_ptr<Presenter> presenter;
     std::optional<Canvas> canvas;
     int scene_width = 0;
@@ -27,6 +31,9 @@ struct {
     // The window's size before it went full screen, given back when it leaves.
     SDL_Point windowed{};
     RefreshPacer pacer;
+    // The event pass's room, kept from pass to pass so that a steady stream of events allocates
+    // nothing.
+    std::vector<SDL_Event> events = std::vector<SDL_Event>(64);
 } state;
 
 void close_window() {
@@ -62,9 +69,15 @@ void fall_back_to_default_present() {
 // bits a pixel) have no pixel format that the shared-memory path knows: that path then gives way
 // to the default one, still before any window shows. A desktop system's own present is tried
 // first, and where it cannot serve the window's own surface serves.
+void open_window(const char* caption, Uint32 extra_flags) {
+    const NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags);
+    state.window = made.window;
+    state.wanted = made.wanted;
+}
+
 void make_window(const char* caption) {
     const bool shared_memory = prefer_shared_memory_present();
-    state.window = create_window(caption, state.scene_width, state.scene_height, wayland::window_flags());
+    open_window(caption, wayland::window_flags());
     close_at_shut_down(close_window);
     if ((state.presenter = wayland::make_presenter(state.window))) {
         return;
@@ -79,7 +92,7 @@ void make_window(const char* caption) {
     state.presenter.reset();
     SDL_DestroyWindow(state.window);
     fall_back_to_default_present();
-    state.window = create_window(caption, state.scene_width, state.scene_height, 0);
+    open_window(caption, 0);
     state.presenter = window_surface_presenter(state.window);
 }
 
@@ -95,7 +108,7 @@ Canvas* start_display(const char* caption, int width, int height) {
     state.scene_width = width;
     state.scene_height = height;
     make_window(caption);
-    show_window(state.window);
+    show_window(state.window, state.wanted);
     retake_surface();
     return &*state.canvas;
 }
@@ -107,6 +120,8 @@ Canvas* window_canvas() { return state.canvas ? &*state.canvas : nullptr; }
 Presenter* window_presenter() { return state.presenter.get(); }
 
 RefreshPacer& window_pacer() { return state.pacer; }
+
+std::vector<SDL_Event>& event_room() { return state.events; }
 
 bool window_seen() { return !state.canvas || state.canvas->seen(); }
 

@@ -1,5 +1,6 @@
-// The one window of the process, the way its frames reach the screen, and its canvas: made at the
-// first display set-up, kept until the shut-down.
+// The platform's state for the process, in one object: the one window, the way its frames reach
+// the screen, its canvas, the video session's start and the event pass's room; made at the first
+// display set-up, kept until the shut-down.
 #pragma once
 
 #include "platform/canvas.h"
@@ -7,6 +8,8 @@
 #include "platform/refresh_pacer.h"
 
 #include <SDL.h>
+
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +25,9 @@ Presenter* window_presenter();
 
 // The pacing of the menu's loop, on one grid of refreshes from its first frame to its last.
 RefreshPacer& window_pacer();
+
+// Where the event pass takes the queue's events to, kept for the process.
+std::vector<SDL_Event>& event_room();
 
 // Whether anyone can see the window: true but while it is minimized or hidden, and before it is
 // made.

@@ -18,13 +18,6 @@ namespace {
 // one that has not within this time is taken to draw no decoration.
 constexpr Uint64 DECORATION_WAIT_MS = 500;
 
-// The window's size before any fit: the scene's times the desktop's scale. Set when the window
-// is made, read when it is fitted again to its decoration.
-struct {
-    int width = 0;
-    int height = 0;
-} wanted;
-
 SDL_Rect usable_bounds() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
@@ -33,15 +26,15 @@ SDL_Rect usable_bounds() {
     return usable;
 }
 
-void place_window(SDL_Window* window, const SDL_Rect& usable, const DecorationExtents& decoration) {
-    const SDL_Rect place = fit_window(usable, decoration, wanted.width, wanted.height);
+void place_window(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable, const DecorationExtents& decoration) {
+    const SDL_Rect place = fit_window(usable, decoration, wanted.x, wanted.y);
     SDL_SetWindowSize(window, place.w, place.h);
     SDL_SetWindowPosition(window, place.x, place.y);
 }
 
 // A window manager decorates the window only once it is shown, and SDL learns the decoration from it
 // only then: the window is fitted again once the decoration is known.
-void fit_to_decoration(SDL_Window* window, const SDL_Rect& usable) {
+void fit_to_decoration(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable) {
     const Uint64 deadline = SDL_GetTicks64() + DECORATION_WAIT_MS;
     std::optional<DecorationExtents> decoration;
     while (!(decoration = x11::decoration_extents(window)) && SDL_GetTicks64() < deadline) {
@@ -56,14 +49,14 @@ void fit_to_decoration(SDL_Window* window, const SDL_Rect& usable) {
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) {
         return;
     }
-    place_window(window, usable, decoration.value_or(DecorationExtents{}));
+    place_window(window, wanted, usable, decoration.value_or(DecorationExtents{}));
 }
 
 }  // namespace
 
 // Made hidden: it is shown only once it has its caption and icon, so that a window manager never
 // sees it without them, and once it is known to have a surface.
-SDL_Window* create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags) {
+NewWindow create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags) {
     const SDL_Rect usable = usable_bounds();
     const SDL_Rect place = fit_window(usable, DecorationExtents{}, scene_width, scene_height);
     SDL_Window* window = SDL_CreateWindow(caption, place.x, place.y, place.w, place.h,
@@ -74,10 +67,10 @@ SDL_Window* create_window(const char* caption, int scene_width, int scene_height
     // The desktop's scale is read from the window's display, known only now; the window is
     // still hidden when it takes its scaled size.
     const double scale = desktop_scale(window);
-    wanted.width = static_cast<int>(std::lround(scene_width * scale));
-    wanted.height = static_cast<int>(std::lround(scene_height * scale));
+    const SDL_Point wanted{static_cast<int>(std::lround(scene_width * scale)),
+                           static_cast<int>(std::lround(scene_height * scale))};
     if (scale != 1) {
-        place_window(window, usable, DecorationExtents{});
+        place_window(window, wanted, usable, DecorationExtents{});
     }
     // Below an eighth of the scene the text would no longer be legible.
     SDL_SetWindowMinimumSize(window, scene_width / 8, scene_height / 8);
@@ -86,13 +79,13 @@ SDL_Window* create_window(const char* caption, int scene_width, int scene_height
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    return window;
+    return {window, wanted};
 }
 
-void show_window(SDL_Window* window) {
+void show_window(SDL_Window* window, SDL_Point wanted) {
     SDL_ShowWindow(window);
     if (x11::window_manager_running(window)) {
-        fit_to_decoration(window, usable_bounds());
+        fit_to_decoration(window, wanted, usable_bounds());
     }
 }
 

@@ -6,14 +6,21 @@
 
 namespace platform {
 
+// A window just made, and the size it asks for before any fit: the scene's times the desktop's
+// scale.
+struct NewWindow {
+    SDL_Window* window;
+    SDL_Point wanted;
+};
+
 // Creates the window hidden, for a scene of scene_width × scene_height times the desktop's
 // scale, fitted to the display's usable area, with its caption (UTF-8), its least size and its
 // icon, and SDL's flags `extra_flags` beside its own. A window that cannot be made reports what
 // failed and ends with status 1.
-SDL_Window* create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags);
+NewWindow create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags);
 
-// Shows the window and, where a window manager decorates it, fits it again once the decoration
-// is known.
-void show_window(SDL_Window* window);
+// Shows the window and, where a window manager decorates it, fits the size it wanted again once
+// the decoration is known.
+void show_window(SDL_Window* window, SDL_Point wanted);
 
 }  // namespace platform
