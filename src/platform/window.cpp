@@ -141,9 +141,9 @@ void retake_surface() {
     }
 }
 
-// Back from full screen, the window takes the size it had before. SDL 2.26 rewrites the whole
-// window state when it leaves full screen and drops a maximization in one direction only, which
-// kwin gives a window as tall as the screen: kwin then restores a size of its own choosing.
+// Back from full screen, the window takes the size it had before: SDL (2.26 to 2.32.4) moves it
+// back but never sizes it, and kwin, which makes a window as tall as the screen maximized in one
+// direction, restores a size of its own choosing.
 void toggle_full_screen() {
     SDL_Window* window = state.window;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -16,11 +16,11 @@ Uint32 window_flags();
 
 // The present through buffers of shared memory of the window's size in pixels, attached to SDL's
 // own surface of the window with the boxes that changed as their damage: the compositor copies
-// what changed, and nothing is rendered on the way. SDL 2.26's window surface on Wayland has the
-// window's size in points at every output scale (a 200 % output blows it up), and its present
-// draws the whole of it through OpenGL every frame: under sway on a software renderer, 7 ms a
-// 1920 × 1080 frame of the bodies against 0.08 ms here. Null, with nothing made, where the window
-// is not on Wayland, the compositor offers no shared memory or a buffer cannot be made.
+// what changed, and nothing is rendered on the way. SDL 2's window surface on Wayland is drawn
+// whole through OpenGL every frame (2.26 to 2.32.4: the Wayland driver has no framebuffer of its
+// own): under sway on a software renderer, 7 ms a 1920 × 1080 frame of the bodies against 0.08 ms
+// here. SDL 2.26's has besides the window's size in points (a 200 % output blows it up). Null, with nothing made, where
+// the window is not on Wayland, the compositor offers no shared memory or a buffer cannot be made.
 std::unique_ptr<Presenter> make_presenter(SDL_Window* window);
 
 // Whether the window's Wayland connection has failed for good (the compositor died); false on
