@@ -1,9 +1,47 @@
 // animacoes: a menu of two animations, celestial bodies drifting and fireworks rising.
+#include "celestial_bodies_animation.h"
 #include "command_line.h"
+#include "fireworks_animation.h"
 #include "menu.h"
+#include "platform/process.h"
+#include "platform/window.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// xscreensaver names the window it made for its hack in XSCREENSAVER_WINDOW; without it the hack
+// draws in the root window (0).
+unsigned long screensaver_window() {
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    if (!named) {
+        return 0;
+    }
+    const std::optional<unsigned long> id = command_line::window_id(named);
+    if (!id) {
+        platform::fail_with(("XSCREENSAVER_WINDOW names no window: \"" + std::string(named) + "\"").c_str());
+    }
+    return *id;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    command_line::answer(argc, argv);
+    const command_line::Request request = command_line::answer(argc, argv);
+    if (request.host == command_line::Host::window) {
+        platform::draw_in_host_window(request.window_id);
+    } else if (request.host == command_line::Host::root) {
+        platform::draw_in_host_window(screensaver_window());
+    }
+    // A host's window shows an animation, never the menu: nobody types in it.
+    const bool in_host_window = request.host != command_line::Host::none;
+    if (request.animation == command_line::Animation::fireworks) {
+        fireworks_animation::main();
+    }
+    if (request.animation == command_line::Animation::celestial_bodies || in_host_window) {
+        celestial_bodies_animation::main();
+    }
     menu::start_up();
     menu::main();
 }

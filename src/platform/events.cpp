@@ -31,6 +31,7 @@ std::span<const SDL_Event> take_events() {
     }
     for (std::size_t i = 0; i < count; ++i) {
         end_if_quit_on_lost_display(events[i]);
+        end_if_host_window_destroyed(events[i]);
         watch_window_event(events[i]);
     }
     return {events.data(), count};

@@ -1,4 +1,5 @@
-// A quit request on a broken Wayland connection ends the process as a lost X display does.
+// What is drawn in lost under the program: a broken Wayland connection, another program's window
+// destroyed; each ends the process as a lost X display does.
 #pragma once
 
 #include <SDL.h>
@@ -10,5 +11,10 @@ namespace platform {
 // status 1, as a lost X display does. A quit request on a sound connection (the compositor closed
 // the window, the user logged out) is left to the units, an ordinary ending.
 void end_if_quit_on_lost_display(const SDL_Event& event);
+
+// Another program's window drawn in (a screensaver host's) that its owner destroyed ends the
+// process at once with status 1 and one line: SDL tells of it only as a window hidden, after which
+// nothing would be drawn again, and the program would run unseen for ever.
+void end_if_host_window_destroyed(const SDL_Event& event);
 
 }  // namespace platform

@@ -18,6 +18,9 @@ namespace platform {
 // What is said when the connection to the display breaks, on any desktop system.
 inline constexpr const char* LOST_DISPLAY = "the connection to the display was lost";
 
+// What is said when another program's window drawn in goes away under the program.
+inline constexpr const char* HOST_WINDOW_GONE = "the window drawn in is gone";
+
 // What start-up opened registers how to close it, in the order of opening; the ending closes
 // everything in the reverse order, so that the font goes before SDL_ttf, the window before SDL.
 void close_at_shut_down(std::function<void()> close);

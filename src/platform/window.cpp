@@ -7,9 +7,11 @@
 #include "platform/video_session.h"
 #include "platform/wayland/wayland.h"
 #include "platform/window_place.h"
+#include "platform/x11/x11.h"
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,9 @@ namespace {
 // holds no SDL resource.
 struct {
     bool session_started = false;
+    // Another program's window to draw in, a screensaver host's; 0 for the root window.
+    bool in_host_window = false;
+    unsigned long host_window = 0;
     SDL_Window* window = nullptr;
     // The window's size before any fit, for the fit to its decoration once shown.
     SDL_Point wanted{};
@@ -75,6 +80,24 @@ void open_window(const char* caption, Uint32 extra_flags) {
     state.wanted = made.wanted;
 }
 
+// Another program's window, which its owner made, maps, sizes and ends: SDL reads its size and
+// visual, and the shared-memory present draws on that visual, where an OpenGL renderer may refuse
+// it. The program sets nothing on it, its caption included.
+void make_host_window() {
+    prefer_shared_memory_present();
+    const unsigned long id = state.host_window ? state.host_window : x11::root_window();
+    if (const std::optional<std::string> problem = x11::host_window_problem(id)) {
+        fail_with(problem->c_str());
+    }
+    state.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
+    if (!state.window) {
+        fail("SDL_CreateWindowFrom");
+    }
+    close_at_shut_down(close_window);
+    x11::watch_host_window(state.window);
+    state.presenter = window_surface_presenter(state.window);
+}
+
 void make_window(const char* caption) {
     const bool shared_memory = prefer_shared_memory_present();
     open_window(caption, wayland::window_flags());
@@ -102,15 +125,29 @@ Canvas* start_display(const char* caption, int width, int height) {
     start_video_session(!state.session_started);
     state.session_started = true;
     if (state.window) {
-        SDL_SetWindowTitle(state.window, caption);
+        if (!state.in_host_window) {
+            SDL_SetWindowTitle(state.window, caption);
+        }
         return &*state.canvas;
     }
     state.scene_width = width;
     state.scene_height = height;
-    make_window(caption);
-    show_window(state.window, state.wanted);
+    if (state.in_host_window) {
+        make_host_window();
+    } else {
+        make_window(caption);
+        show_window(state.window, state.wanted);
+    }
     retake_surface();
     return &*state.canvas;
+}
+
+void draw_in_host_window(unsigned long id) {
+    state.in_host_window = true;
+    state.host_window = id;
+    // A window id is an X window's; the host, not the program, keeps the screen saver away.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
 
 SDL_Window* program_window() { return state.window; }

@@ -18,6 +18,11 @@ namespace platform {
 // that cannot succeed reports what failed on stderr and ends with status 1.
 Canvas* start_display(const char* caption, int scene_width, int scene_height);
 
+// Before the first display set-up: the window is to be another program's, given by its X window
+// id, or 0 for the root window; a screensaver's host's. It is drawn in as it is, and never mapped,
+// moved, sized, named or read for input.
+void draw_in_host_window(unsigned long id);
+
 // The window, its canvas and its presenter; null before the first display set-up.
 SDL_Window* program_window();
 Canvas* window_canvas();

@@ -28,4 +28,20 @@ std::string desktop_resources(SDL_Window* window);
 // other video drivers.
 void end_on_broken_connection();
 
+// The root window of the X display that DISPLAY names; 0 where there is none, or without X11.
+unsigned long root_window();
+
+// Why another program's window cannot be drawn in: it names no window of the display, or an
+// input-only one; nothing when it can.
+std::optional<std::string> host_window_problem(unsigned long id);
+
+// Asks for another program's window's changes of size and its exposures, and for nothing else:
+// its input is its owner's. From now on, when the window goes away or refuses a drawing, says so
+// and ends with status 1 at once.
+void watch_host_window(SDL_Window* window);
+
+// Whether the event tells that the window was destroyed: X says so of a window it watches (see
+// watch_host_window), where SDL says only that it is hidden.
+bool tells_destruction(const SDL_Event& event, SDL_Window* window);
+
 }  // namespace platform::x11

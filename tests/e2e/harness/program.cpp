@@ -59,7 +59,8 @@ std::vector<std::string> command_line(const std::filesystem::path& executable) {
 
 Program::Program(std::filesystem::path executable) : Program(x_server(), std::move(executable)) {}
 
-Program::Program(XServer& server, std::filesystem::path executable, const std::vector<std::string>& environment)
+Program::Program(XServer& server, std::filesystem::path executable, const std::vector<std::string>& environment,
+                 const std::vector<std::string>& arguments)
     : server_(&server) {
     char error_template[] = "/tmp/animacoes-e2e-stderr-XXXXXX";
     const int error_fd = mkstemp(error_template);
@@ -72,7 +73,9 @@ Program::Program(XServer& server, std::filesystem::path executable, const std::v
         std::erase_if(variables, [&](const std::string& variable) { return variable.starts_with(name); });
         variables.push_back(entry);
     }
-    pid_ = spawn(command_line(executable), variables, error_fd, "/");
+    std::vector<std::string> words = command_line(executable);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    pid_ = spawn(words, variables, error_fd, "/");
     close(error_fd);
 }
 

@@ -25,9 +25,9 @@ class Program {
 public:
     explicit Program(std::filesystem::path executable = ANIMACOES_EXECUTABLE);
     // The program on a server of the test's own, with variables of its own in its environment
-    // ("NAME=value"), in place of any of the same name.
+    // ("NAME=value"), in place of any of the same name, and its arguments.
     explicit Program(XServer& server, std::filesystem::path executable = ANIMACOES_EXECUTABLE,
-                     const std::vector<std::string>& environment = {});
+                     const std::vector<std::string>& environment = {}, const std::vector<std::string>& arguments = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -103,6 +103,8 @@ void XServer::end() {
     pid_ = -1;
 }
 
+unsigned long XServer::root() const { return DefaultRootWindow(display_); }
+
 Rect XServer::work_area() const {
     const std::vector<long> values =
         platform::x11::x11_cardinals(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL, 4);

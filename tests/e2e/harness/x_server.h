@@ -60,6 +60,7 @@ public:
     // What a client of the server needs in its environment besides DISPLAY ("NAME=value").
     const std::vector<std::string>& environment() const { return environment_; }
     _XDisplay* connection() const { return display_; }
+    unsigned long root() const;
     const Screen& screen() const { return screen_; }
     pid_t pid() const { return pid_; }
 

@@ -1,0 +1,84 @@
+// Another program's window drawn in, a screensaver's: checked, watched, and its loss told.
+#include "platform/process.h"
+#include "platform/x11/property.h"
+#include "platform/x11/x11.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace platform::x11 {
+namespace {
+
+// Drawing in another program's window, the program makes no window of its own, and every request
+// that fails is one on that window or for its drawing. Its owner may destroy it at any time, and
+// Xlib's default handler would end the process with several lines of its own, through exit(),
+// whose clean-up asks the server for more.
+int end_on_drawing_error(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        end_at_once(HOST_WINDOW_GONE);
+    }
+    char text[128];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    end_at_once((std::string("the window drawn in refuses the drawing: ") + text).c_str());
+}
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+// Errors on a connection of this file's own are answers, never failures.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+unsigned long root_window() {
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    return display ? DefaultRootWindow(display.get()) : 0;
+}
+
+std::optional<std::string> host_window_problem(unsigned long id) {
+    char named[32];
+    std::snprintf(named, sizeof named, "0x%lx", id);
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display) {
+        return std::string("cannot open the X display to draw in window ") + named;
+    }
+    const XErrorHandler before = XSetErrorHandler(ignore_error);
+    XWindowAttributes attributes{};
+    const Status found = XGetWindowAttributes(display.get(), id, &attributes);
+    XSetErrorHandler(before);
+    if (!found) {
+        return std::string("no window ") + named + " on the X display";
+    }
+    if (attributes.c_class == InputOnly) {
+        return std::string("window ") + named + " is input-only and cannot be drawn in";
+    }
+    return std::nullopt;
+}
+
+void watch_host_window(SDL_Window* window) {
+    const std::optional<X11Window> host = x11_window(window);
+    if (!host) {
+        return;
+    }
+    // Never the button presses that xscreensaver selects itself: a second client asking for them
+    // is refused (BadAccess).
+    XSelectInput(host->display, host->window, StructureNotifyMask | ExposureMask);
+    XSetErrorHandler(end_on_drawing_error);
+    // SDL hands X's own events over only when asked: its destruction is not among its window's.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool tells_destruction(const SDL_Event& event, SDL_Window* window) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    const XEvent& told = event.syswm.msg->msg.x11.event;
+    const std::optional<X11Window> host = x11_window(window);
+    return told.type == DestroyNotify && host && told.xdestroywindow.window == host->window;
+}
+
+}  // namespace platform::x11

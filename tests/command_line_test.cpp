@@ -1,0 +1,103 @@
+// The command line read apart from acting: what each set of arguments asks for.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using command_line::Animation;
+using command_line::Host;
+using command_line::Request;
+
+TEST(CommandLine, WindowIdsAreHexadecimalAfter0xOrDecimalAndNeverZero) {
+    const struct {
+        const char* text;
+        std::optional<unsigned long> id;
+    } cases[] = {
+        {"0x2a00007", 0x2a00007},
+        {"0X2A", 0x2a},
+        {"44040199", 44040199},
+        {"0x", std::nullopt},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"0x0", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"12ab", std::nullopt},
+        {"0xg1", std::nullopt},
+        {" 12", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(command_line::window_id(c.text), c.id) << '"' << c.text << '"';
+    }
+}
+
+TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumentItCannotTake) {
+    struct Case {
+        std::vector<const char*> arguments;
+        Request::Kind kind;
+        Host host;
+        unsigned long window_id;
+        std::optional<Animation> animation;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {{}, Request::run, Host::none, 0, std::nullopt, nullptr},
+        {{"--window-id", "0x1e00004"}, Request::run, Host::window, 0x1e00004, std::nullopt, nullptr},
+        {{"--root"}, Request::run, Host::root, 0, std::nullopt, nullptr},
+        {{"-root"}, Request::run, Host::root, 0, std::nullopt, nullptr},
+        {{"--animation", "fireworks", "--root"}, Request::run, Host::root, 0, Animation::fireworks, nullptr},
+        {{"--root", "--animation", "celestial-bodies"},
+         Request::run,
+         Host::root,
+         0,
+         Animation::celestial_bodies,
+         nullptr},
+        {{"--animation", "fireworks"}, Request::run, Host::none, 0, Animation::fireworks, nullptr},
+        {{"--window-id", "12", "--animation", "fireworks"},
+         Request::run,
+         Host::window,
+         12,
+         Animation::fireworks,
+         nullptr},
+        {{"--help"}, Request::help, Host::none, 0, std::nullopt, nullptr},
+        {{"--window-id", "0xzz"}, Request::refused, Host::none, 0, std::nullopt, "0xzz"},
+        {{"--window-id"}, Request::refused, Host::none, 0, std::nullopt, "--window-id"},
+        {{"--root", "--window-id", "7"}, Request::refused, Host::none, 0, std::nullopt, "--window-id"},
+        {{"--root", "-root"}, Request::refused, Host::none, 0, std::nullopt, "-root"},
+        {{"--animation", "stars"}, Request::refused, Host::none, 0, std::nullopt, "stars"},
+        {{"--animation", "fireworks", "--animation", "fireworks"},
+         Request::refused,
+         Host::none,
+         0,
+         std::nullopt,
+         "--animation"},
+        {{"--root", "--help"}, Request::refused, Host::none, 0, std::nullopt, "--help"},
+        {{"--help", "--root"}, Request::refused, Host::none, 0, std::nullopt, "--root"},
+        {{"--root", "extra"}, Request::refused, Host::none, 0, std::nullopt, "extra"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"animacoes"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string told;
+        for (const char* argument : c.arguments) {
+            told += std::string(" ") + argument;
+        }
+        const Request request = command_line::read(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(request.kind, c.kind) << told;
+        if (c.kind == Request::refused) {
+            EXPECT_STREQ(request.refused_argument, c.refused) << told;
+            continue;
+        }
+        EXPECT_EQ(request.host, c.host) << told;
+        EXPECT_EQ(request.window_id, c.window_id) << told;
+        EXPECT_EQ(request.animation, c.animation) << told;
+    }
+}
+
+}  // namespace

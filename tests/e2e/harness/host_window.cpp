@@ -1,0 +1,96 @@
+// A window made by the test as a screensaver host makes its own: override-redirect, mapped first,
+// its button presses selected by its owner; for the program to draw in.
+#include "host_window.h"
+
+#include "program.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace e2e {
+
+HostWindow::HostWindow(XServer& server, int width, int height)
+    : server_(&server), own_event_mask_(ButtonPressMask | KeyPressMask | StructureNotifyMask) {
+    Display* display = server.connection();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = own_event_mask_;
+    window_ = XCreateWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWEventMask, &attributes);
+    XMapRaised(display, window_);
+    XSync(display, False);
+}
+
+HostWindow::~HostWindow() { destroy(); }
+
+std::string HostWindow::id_text() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", window_);
+    return text;
+}
+
+void HostWindow::resize(int width, int height) {
+    XResizeWindow(server_->connection(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(server_->connection(), False);
+}
+
+void HostWindow::cover(const Rect& area) {
+    Display* display = server_->connection();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    // As a pixel of a 24-bit TrueColor screen.
+    attributes.background_pixel = (static_cast<unsigned long>(COVER_COLOUR.r) << 16) |
+                                  (static_cast<unsigned long>(COVER_COLOUR.g) << 8) | COVER_COLOUR.b;
+    const Window over =
+        XCreateWindow(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, over);
+    XSync(display, False);
+    let_run(200ms);
+    XDestroyWindow(display, over);
+    XSync(display, False);
+}
+
+void HostWindow::destroy() {
+    if (window_) {
+        XDestroyWindow(server_->connection(), window_);
+        XSync(server_->connection(), False);
+        window_ = 0;
+    }
+}
+
+Image HostWindow::capture() const { return capture_window(server_->connection(), window_); }
+
+HostWindow::State HostWindow::state() const {
+    Display* display = server_->connection();
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window_, &attributes);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    bool named = false;
+    for (const char* name : {"WM_NAME", "_NET_WM_NAME"}) {
+        if (XGetWindowProperty(display, window_, XInternAtom(display, name, False), 0, 1, False, AnyPropertyType, &type,
+                               &format, &count, &after, &value) == Success) {
+            named = named || type != 0;
+            XFree(value);
+            value = nullptr;
+        }
+    }
+    return {attributes.x,
+            attributes.y,
+            attributes.width,
+            attributes.height,
+            attributes.map_state == IsViewable,
+            attributes.override_redirect != 0,
+            attributes.all_event_masks,
+            named};
+}
+
+}  // namespace e2e

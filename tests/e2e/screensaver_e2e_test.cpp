@@ -1,0 +1,142 @@
+// The program as a screensaver: drawing in a window that another program made, as xscreensaver
+// makes one for its hack, and a good guest there.
+#include "expect.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// Where the scene lies in a host window of that size: scaled to fit, centred.
+Rect scene_in(int width, int height) {
+    const double scale = std::min(width / 1920.0, height / 1080.0);
+    const int scene_width = static_cast<int>(1920 * scale + 0.5);
+    const int scene_height = static_cast<int>(1080 * scale + 0.5);
+    return {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height};
+}
+
+// Celestial bodies drawn, all inside the scene's place, the bars black.
+bool shows_bodies_in(const Image& image, const Rect& scene) {
+    const std::vector<Blob> blobs = find_blobs(image);
+    if (blobs.size() < 100) {
+        return false;
+    }
+    return std::ranges::all_of(blobs, [&](const Blob& blob) {
+        return is_grey_body(blob.colour) && scene.contains({blob.left, blob.top, blob.width(), blob.height()});
+    });
+}
+
+// The program adds to the host's own no event but a new size and an exposure: never a button
+// press (xscreensaver's own, refused to a second client), never a key.
+long events_the_program_may_ask_for(const HostWindow& host) {
+    constexpr long STRUCTURE_NOTIFY = 1L << 17;
+    constexpr long EXPOSURE = 1L << 15;
+    return host.own_event_mask() | STRUCTURE_NOTIFY | EXPOSURE;
+}
+
+TEST(HostWindow, TheBodiesAreDrawnScaledAndCentredAndTheHostsWindowIsLeftAsItWas) {
+    XServer server;
+    HostWindow host(server, 1000, 400);
+    const HostWindow::State before = host.state();
+    Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", host.id_text()});
+    ASSERT_TRUE(eventually([&] { return shows_bodies_in(host.capture(), scene_in(1000, 400)); }, 10s))
+        << program.error_output();
+    const HostWindow::State after = host.state();
+    EXPECT_EQ((after.all_event_masks & ~events_the_program_may_ask_for(host)), 0);
+    HostWindow::State unmoved = after;
+    unmoved.all_event_masks = before.all_event_masks;
+    EXPECT_EQ(unmoved, before) << "moved, resized, unmapped, no longer override-redirect or named";
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+    EXPECT_EQ(program.error_output(), "");
+}
+
+TEST(HostWindow, FollowsTheHostsResizeAndDrawsAgainWhatWasUncovered) {
+    XServer server;
+    HostWindow host(server, 640, 360);
+    Program program(server, ANIMACOES_EXECUTABLE, {},
+                    {"--window-id", host.id_text(), "--animation", "celestial-bodies"});
+    ASSERT_TRUE(eventually([&] { return shows_bodies_in(host.capture(), scene_in(640, 360)); }, 10s))
+        << program.error_output();
+    host.resize(1280, 900);
+    // Bodies in the part of the scene that lies past the old size.
+    EXPECT_TRUE(eventually(
+        [&] {
+            const Image image = host.capture();
+            const std::vector<Blob> blobs = find_blobs(image);
+            return image.width == 1280 && shows_bodies_in(image, scene_in(1280, 900)) &&
+                   std::ranges::any_of(blobs, [](const Blob& blob) { return blob.left > 700; });
+        },
+        10s))
+        << program.error_output();
+    host.cover({100, 200, 600, 300});
+    EXPECT_TRUE(eventually([&] { return std::ranges::count(host.capture().pixels, COVER_COLOUR) == 0; }, 5s));
+    program.signal(SIGINT);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+TEST(HostWindow, AHostWindowThatGoesAwayEndsTheProgramWithOneLineAndStatusOne) {
+    for (const char* animation : {"celestial-bodies", "fireworks"}) {
+        XServer server;
+        HostWindow host(server, 800, 450);
+        Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", host.id_text(), "--animation", animation});
+        ASSERT_TRUE(eventually([&] { return !find_blobs(host.capture()).empty(); }, 10s))
+            << animation << program.error_output();
+        host.destroy();
+        EXPECT_EQ(program.wait_for_exit(), 1) << animation;
+        EXPECT_EQ(program.error_output(), "animacoes: the window drawn in is gone\n") << animation;
+    }
+}
+
+TEST(HostWindow, AnIdThatNamesNoWindowIsOneLineAndStatusOneAndAMalformedOneIsRefused) {
+    XServer server;
+    const struct {
+        const char* id;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"0x7ffff0", 1, "animacoes: no window 0x7ffff0 on the X display\n"},
+        {"0x7z", 2, "animacoes: unknown argument \"0x7z\" (try --help)\n"},
+    };
+    for (const auto& c : cases) {
+        Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", c.id});
+        EXPECT_EQ(program.wait_for_exit(), c.status) << c.id;
+        EXPECT_EQ(program.error_output(), c.said) << c.id;
+    }
+}
+
+TEST(Root, DrawsInXscreensaversWindowWithEitherSpellingAndInTheRootWindowWithoutIt) {
+    for (const char* option : {"--root", "-root"}) {
+        XServer server;
+        HostWindow host(server, 960, 540);
+        Program program(server, ANIMACOES_EXECUTABLE, {"XSCREENSAVER_WINDOW=" + host.id_text()},
+                        {option, "--animation", "fireworks"});
+        EXPECT_TRUE(eventually(
+            [&] {
+                const std::vector<Blob> blobs = find_blobs(host.capture());
+                return !blobs.empty() && std::ranges::all_of(blobs, [](const Blob& blob) {
+                    return blob.colour.r == 255 && blob.colour.b == 0;
+                });
+            },
+            10s))
+            << option << program.error_output();
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_exit(), 0) << option << program.error_output();
+    }
+    XServer server;
+    Program program(server, ANIMACOES_EXECUTABLE, {}, {"-root"});
+    EXPECT_TRUE(eventually(
+        [&] { return shows_bodies_in(capture_window(server.connection(), server.root()), scene_in(1920, 1080)); }, 10s))
+        << program.error_output();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+}  // namespace
