@@ -6,6 +6,7 @@
 #include "platform/events.h"
 #include "platform/frame_timer.h"
 #include "platform/present.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "platform/window.h"
 #include "processor_seconds.h"
@@ -234,6 +235,6 @@ int main(int argc, char** argv) {
                                                          : report::Screen::scene);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    SDL_Quit();
-    return 0;
+    // As the program ends: the window and its presenter are closed while SDL still runs.
+    platform::shut_down_and_exit();
 }
