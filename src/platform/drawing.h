@@ -21,7 +21,12 @@ public:
         std::swap(image_, other.image_);
         return *this;
     }
-    ~HeldImage() { SDL_FreeSurface(image_); }
+    // Inline, and nothing to call for a disc: a frame drops a thousand drawings.
+    ~HeldImage() {
+        if (image_) {
+            SDL_FreeSurface(image_);
+        }
+    }
 
     SDL_Surface* get() const { return image_; }
 

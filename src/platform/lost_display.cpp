@@ -17,7 +17,7 @@ void end_if_quit_on_lost_display(const SDL_Event& event) {
 
 void end_if_host_window_destroyed(const SDL_Event& event) {
     if (x11::tells_destruction(event, program_window())) {
-        end_at_once(HOST_WINDOW_GONE);
+        end_at_once_as_asked();
     }
 }
 

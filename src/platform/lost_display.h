@@ -13,8 +13,9 @@ namespace platform {
 void end_if_quit_on_lost_display(const SDL_Event& event);
 
 // Another program's window drawn in (a screensaver host's) that its owner destroyed ends the
-// process at once with status 1 and one line: SDL tells of it only as a window hidden, after which
-// nothing would be drawn again, and the program would run unseen for ever.
+// process at once with status 0, as its owner asked (xscreensaver destroys it as it stops its
+// hack): SDL tells of it only as a window hidden, after which nothing would be drawn again, and
+// the program would run unseen for ever.
 void end_if_host_window_destroyed(const SDL_Event& event);
 
 }  // namespace platform

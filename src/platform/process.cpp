@@ -58,4 +58,6 @@ void end_at_once(const char* message) {
     _exit(EXIT_FAILURE);
 }
 
+void end_at_once_as_asked() { _exit(EXIT_SUCCESS); }
+
 }  // namespace platform

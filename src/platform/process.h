@@ -18,9 +18,6 @@ namespace platform {
 // What is said when the connection to the display breaks, on any desktop system.
 inline constexpr const char* LOST_DISPLAY = "the connection to the display was lost";
 
-// What is said when another program's window drawn in goes away under the program.
-inline constexpr const char* HOST_WINDOW_GONE = "the window drawn in is gone";
-
 // What start-up opened registers how to close it, in the order of opening; the ending closes
 // everything in the reverse order, so that the font goes before SDL_ttf, the window before SDL.
 void close_at_shut_down(std::function<void()> close);
@@ -42,5 +39,9 @@ void report_failure(const char* function);
 // Says what went wrong in one line on stderr and ends with status 1 at once: no shut-down and
 // nothing at exit, for a failure after which they cannot run, such as a lost display.
 [[noreturn]] void end_at_once(const char* message);
+
+// Ends with status 0 at once, nothing said: an ending that the program's surroundings chose, after
+// which no shut-down can run, such as a screensaver's host destroying the window drawn in.
+[[noreturn]] void end_at_once_as_asked();
 
 }  // namespace platform

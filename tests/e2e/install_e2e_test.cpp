@@ -64,7 +64,18 @@ const char* const INSTALLED_FILES[] = {
     "share/man/man1/animacoes.1.gz",
     "share/doc/animacoes/copyright",
     "share/doc/animacoes/changelog.gz",
+    "share/xscreensaver/config/animacoes.xml",
+    "share/applications/screensavers/animacoes.desktop",
 };
+
+// The screensavers run the program from xscreensaver's folder of hacks, where a relative link
+// names it; under `prefix`, as installed there.
+void expect_screensaver_link(const fs::path& prefix) {
+    const fs::path link = prefix / "libexec/xscreensaver/animacoes";
+    ASSERT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_EQ(fs::read_symlink(link), "../../bin/animacoes");
+    EXPECT_TRUE(fs::equivalent(link, prefix / "bin/animacoes"));
+}
 
 // What Debian's checkers say of the installed files: nothing, as long as they are well formed.
 void expect_valid_metadata(const fs::path& share) {
@@ -72,6 +83,11 @@ void expect_valid_metadata(const fs::path& share) {
         run("desktop-file-validate " + (share / "applications/org.example.animacoes.desktop").string());
     EXPECT_EQ(desktop.status, 0) << desktop.text;
     EXPECT_EQ(desktop.text, "");
+    // A screensaver's entry has no main category: the hint that says so is no fault.
+    const Output screensaver =
+        run("desktop-file-validate --no-hints " + (share / "applications/screensavers/animacoes.desktop").string());
+    EXPECT_EQ(screensaver.status, 0) << screensaver.text;
+    EXPECT_EQ(screensaver.text, "");
     const Output appstream = run("appstreamcli validate --no-net --pedantic " +
                                  (share / "metainfo/org.example.animacoes.metainfo.xml").string());
     EXPECT_EQ(appstream.status, 0) << appstream.text;
@@ -94,6 +110,7 @@ TEST_F(Installed, IntoAPrefixTheProgramFindsItsFontFromItsOwnPlace) {
         EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
     }
     expect_valid_metadata(folder / "share");
+    expect_screensaver_link(folder);
     // Answered before any window: no display is needed.
     const Output version = run("env -u DISPLAY " + (folder / "bin/animacoes").string() + " --version");
     EXPECT_EQ(version.status, 0) << version.text;
@@ -131,6 +148,7 @@ TEST_F(Installed, FromADebianPackageThatLintianAcceptsAndThatUsesDebiansFont) {
     ASSERT_EQ(unpack.status, 0) << unpack.text;
     const fs::path root = folder / "root";
     expect_valid_metadata(root / "usr/share");
+    expect_screensaver_link(root / "usr");
     // The font is a relative link to fonts-freefont-ttf's, which this machine has installed.
     const fs::path link = root / "usr/share/animacoes/freesansbold.ttf";
     ASSERT_TRUE(fs::is_symlink(link));

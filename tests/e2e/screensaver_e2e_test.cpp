@@ -82,7 +82,8 @@ TEST(HostWindow, FollowsTheHostsResizeAndDrawsAgainWhatWasUncovered) {
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
-TEST(HostWindow, AHostWindowThatGoesAwayEndsTheProgramWithOneLineAndStatusOne) {
+// As xscreensaver stops its hack: the window may go before the signal comes.
+TEST(HostWindow, AHostWindowThatGoesAwayEndsTheProgramAtOnceWithStatusZeroAndNothingSaid) {
     for (const char* animation : {"celestial-bodies", "fireworks"}) {
         XServer server;
         HostWindow host(server, 800, 450);
@@ -90,8 +91,8 @@ TEST(HostWindow, AHostWindowThatGoesAwayEndsTheProgramWithOneLineAndStatusOne) {
         ASSERT_TRUE(eventually([&] { return !find_blobs(host.capture()).empty(); }, 10s))
             << animation << program.error_output();
         host.destroy();
-        EXPECT_EQ(program.wait_for_exit(), 1) << animation;
-        EXPECT_EQ(program.error_output(), "animacoes: the window drawn in is gone\n") << animation;
+        EXPECT_EQ(program.wait_for_exit(), 0) << animation;
+        EXPECT_EQ(program.error_output(), "") << animation;
     }
 }
 
@@ -137,6 +138,33 @@ TEST(Root, DrawsInXscreensaversWindowWithEitherSpellingAndInTheRootWindowWithout
         << program.error_output();
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+// The real host: activated, xscreensaver runs the program in its own window over the screen;
+// deactivated, it stops it, and the program says nothing as it goes.
+TEST(Xscreensaver, ActivatedItShowsTheChosenAnimationAndDeactivatedItEndsThePrograms) {
+    for (const char* arguments : {"", "--animation fireworks"}) {
+        XServer server;
+        XscreensaverSession xscreensaver(server, arguments);
+        ASSERT_TRUE(xscreensaver.activate()) << xscreensaver.log();
+        const bool fireworks = std::string(arguments).find("fireworks") != std::string::npos;
+        EXPECT_TRUE(eventually(
+            [&] {
+                const Image screen = capture_window(server.connection(), server.root());
+                const std::vector<Blob> blobs = find_blobs(screen);
+                return fireworks
+                           ? !blobs.empty() &&
+                                 std::ranges::all_of(
+                                     blobs, [](const Blob& blob) { return blob.colour.r == 255 && blob.colour.b == 0; })
+                           : shows_bodies_in(screen, scene_in(1920, 1080));
+            },
+            15s))
+            << arguments << xscreensaver.log();
+        EXPECT_TRUE(xscreensaver.hack_running()) << arguments;
+        ASSERT_TRUE(xscreensaver.deactivate()) << xscreensaver.log();
+        EXPECT_TRUE(eventually([&] { return !xscreensaver.hack_running(); }, 5s)) << arguments;
+        EXPECT_EQ(xscreensaver.log().find("animacoes:"), std::string::npos) << xscreensaver.log();
+    }
 }
 
 }  // namespace

@@ -13,12 +13,13 @@ namespace platform::x11 {
 namespace {
 
 // Drawing in another program's window, the program makes no window of its own, and every request
-// that fails is one on that window or for its drawing. Its owner may destroy it at any time, and
-// Xlib's default handler would end the process with several lines of its own, through exit(),
-// whose clean-up asks the server for more.
+// that fails is one on that window or for its drawing. Its owner may destroy it at any time, as
+// xscreensaver does when it stops its hack, and that ends the program as the host asked; Xlib's
+// default handler would end it with several lines of its own, through exit(), whose clean-up asks
+// the server for more.
 int end_on_drawing_error(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-        end_at_once(HOST_WINDOW_GONE);
+        end_at_once_as_asked();
     }
     char text[128];
     XGetErrorText(display, error->error_code, text, sizeof text);

@@ -36,8 +36,8 @@ unsigned long root_window();
 std::optional<std::string> host_window_problem(unsigned long id);
 
 // Asks for another program's window's changes of size and its exposures, and for nothing else:
-// its input is its owner's. From now on, when the window goes away or refuses a drawing, says so
-// and ends with status 1 at once.
+// its input is its owner's. From now on, a window that goes away ends the process at once with
+// status 0, as its owner asked; one that refuses a drawing ends it with one line and status 1.
 void watch_host_window(SDL_Window* window);
 
 // Whether the event tells that the window was destroyed: X says so of a window it watches (see

@@ -8,3 +8,4 @@
 #include "program.h"
 #include "sway_session.h"
 #include "x_server.h"
+#include "xscreensaver_session.h"

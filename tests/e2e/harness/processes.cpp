@@ -138,6 +138,14 @@ int children_cgroup() {
 
 bool children_in_a_cgroup_of_their_own() { return children_cgroup() >= 0; }
 
+std::vector<std::string> as_unprivileged_user(std::vector<std::string> command) {
+    if (geteuid() == 0) {
+        command.insert(command.begin(),
+                       {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--pdeathsig=KILL"});
+    }
+    return command;
+}
+
 std::chrono::milliseconds scaled(std::chrono::milliseconds limit) {
     static const double factor = [] {
         const char* text = std::getenv("ANIMACOES_E2E_SLOWDOWN");

@@ -52,6 +52,11 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
 // them, and a daemon that leaves its parent (a session bus) outlives a killed test.
 bool children_in_a_cgroup_of_their_own();
 
+// The command run as nobody where the test runs as root, as itself otherwise: for what refuses to
+// run as root (sway, xscreensaver's hacks). The parent-death signal is set again after the change
+// of user, which clears it.
+std::vector<std::string> as_unprivileged_user(std::vector<std::string> command);
+
 // Ends a child and its group: SIGTERM, then SIGKILL after 3 s.
 void stop_child(pid_t pid);
 

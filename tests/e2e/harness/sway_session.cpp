@@ -10,18 +10,6 @@
 #include <stdexcept>
 
 namespace e2e {
-namespace {
-
-// sway refuses to run as root: as root, the session and its clients run as nobody.
-std::vector<std::string> as_session_user(std::vector<std::string> command) {
-    if (geteuid() == 0) {
-        command.insert(command.begin(),
-                       {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--pdeathsig=KILL"});
-    }
-    return command;
-}
-
-}  // namespace
 
 SwaySession::SwaySession(int width, int height) : SwaySession(std::vector<Output>{{width, height}}) {}
 
@@ -59,7 +47,7 @@ SwaySession::SwaySession(const std::vector<Output>& outputs) {
     std::vector<std::string> compositor = environment_;
     compositor.insert(compositor.end(), {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman",
                                          "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs.size())});
-    sway_pid_ = spawn(as_session_user({"sway", "-c", (folder_ / "config").string()}), compositor);
+    sway_pid_ = spawn(as_unprivileged_user({"sway", "-c", (folder_ / "config").string()}), compositor);
     // Ready once its Wayland socket and its IPC socket are there.
     const bool ready = eventually(
         [&] {
@@ -104,14 +92,15 @@ void SwaySession::start_program() {
     // reported from unknown modules.
     const std::vector<std::string> sanitizers = sanitizer_options_without_leak_checks();
     environment.insert(environment.end(), sanitizers.begin(), sanitizers.end());
-    program_pid_ = spawn(as_session_user({(folder_ / "program" / "animacoes").string()}), environment, error_fd, "/");
+    program_pid_ =
+        spawn(as_unprivileged_user({(folder_ / "program" / "animacoes").string()}), environment, error_fd, "/");
     close(error_fd);
 }
 
 std::string SwaySession::run(std::vector<std::string> command) {
     const std::filesystem::path output = folder_ / "output";
     const int output_fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const pid_t pid = spawn(as_session_user(std::move(command)), environment_, -1, "/", output_fd);
+    const pid_t pid = spawn(as_unprivileged_user(std::move(command)), environment_, -1, "/", output_fd);
     close(output_fd);
     wait_status(pid, 10s);
     std::ifstream in(output, std::ios::binary);
