@@ -89,7 +89,8 @@ void make_host_window() {
     if (const std::optional<std::string> problem = x11::host_window_problem(id)) {
         fail_with(problem->c_str());
     }
-    state.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
+    // SDL takes the X window's id as its pointer.
+    state.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));  // NOLINT(performance-no-int-to-ptr)
     if (!state.window) {
         fail("SDL_CreateWindowFrom");
     }
