@@ -23,6 +23,8 @@ BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving
 BENCH_4K_FILTER := BM_Window(ClearPresent|CelestialFrame|FireworksFrame)$$|Share
 # Natively under sway: the window's frames and the animations' shares, the menu's aside.
 BENCH_SWAY_FILTER := BM_Window(ClearPresent|CelestialFrame|FireworksFrame)$$|BM_(ClearPresent|Celestial|Fireworks)Share
+# In a screensaver host's window: the same frames and shares as in the program's own.
+BENCH_HOST_FILTER := BM_Window(ClearPresent|CelestialFrame|FireworksFrame)$$|BM_(ClearPresent|Celestial|Fireworks)Share
 
 # Installs the Debian packages of $(1) that are missing, apt-get update first; one line says what,
 # and apt's and dpkg's output goes to build/apt.log, shown only when the installation fails.
@@ -105,7 +107,8 @@ test: test-deps build
 
 # The surface benchmarks need no display; the window benchmarks run in a private Xvfb of the
 # scene's size, then of 3840 × 2160, then natively in a private headless sway, at scale 1 and on a
-# 3840 × 2160 output at scale 2. Each run ends with its goals, measured beside their targets.
+# 3840 × 2160 output at scale 2, then in the first Xvfb in a screensaver host's window. Each run
+# ends with its goals, measured beside their targets.
 bench: bench-deps
 	$(call build-preset,bench)
 	./$(BUILD)/bench/surface_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-surface.json
@@ -116,6 +119,8 @@ bench: bench-deps
 	  --benchmark_out=$(BUILD)/bench-sway.json --benchmark_filter='$(BENCH_SWAY_FILTER)'
 	ANIMACOES_BENCH_DISPLAY=sway ANIMACOES_BENCH_SCREEN=3840x2160 ANIMACOES_BENCH_SCALE=2 ./$(BUILD)/bench/window_bench \
 	  $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-sway-scale-2.json --benchmark_filter='$(BENCH_SWAY_FILTER)'
+	ANIMACOES_BENCH_HOST=1 ./$(BUILD)/bench/window_bench $(BENCH_FLAGS) --benchmark_out=$(BUILD)/bench-host.json \
+	  --benchmark_filter='$(BENCH_HOST_FILTER)'
 
 # The program on SDL alone, without its X11 and Wayland backends: its unit tests, the check that it
 # links neither library, and a few real-window cases on X11.

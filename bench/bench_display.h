@@ -1,5 +1,7 @@
 // Where the window benchmarks run: a private Xvfb of the scene's size or ANIMACOES_BENCH_SCREEN's,
-// or with ANIMACOES_BENCH_DISPLAY=sway a private headless sway, its output at ANIMACOES_BENCH_SCALE.
+// or with ANIMACOES_BENCH_DISPLAY=sway a private headless sway, its output at ANIMACOES_BENCH_SCALE;
+// with ANIMACOES_BENCH_HOST=1, in the Xvfb, in a window of the benchmark's own as a screensaver's
+// host makes one.
 #pragma once
 
 #include "harness.h"
@@ -35,6 +37,11 @@ inline bool on_wayland() {
 inline int output_scale() {
     const char* scale = std::getenv("ANIMACOES_BENCH_SCALE");
     return scale ? std::max(1, std::atoi(scale)) : 1;
+}
+
+inline bool in_host_window() {
+    const char* host = std::getenv("ANIMACOES_BENCH_HOST");
+    return !on_wayland() && host && std::string_view(host) == "1";
 }
 
 }  // namespace bench_display

@@ -39,7 +39,10 @@ pid_t display_pid = -1;
 platform::Canvas& window_canvas() {
     static platform::Canvas* canvas = [] {
         platform::Canvas* made = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
-        SDL_SetWindowSize(platform::program_window(), SCREEN.width, SCREEN.height);
+        // A host's window has the screen's size already, and a guest sizes nothing.
+        if (!bench_display::in_host_window()) {
+            SDL_SetWindowSize(platform::program_window(), SCREEN.width, SCREEN.height);
+        }
         // sway tiles the window over its output, less the borders, at once.
         const auto end = std::chrono::steady_clock::now() + (on_wayland() ? 1s : 5s);
         while (made->surface()->w != SCREEN.width && std::chrono::steady_clock::now() < end) {
@@ -190,6 +193,7 @@ void BM_WindowBoxArea(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     std::optional<e2e::XServer> x_server;
+    std::optional<e2e::HostWindow> host;
     std::optional<e2e::SwaySession> sway;
     if (on_wayland()) {
         sway.emplace(std::vector<e2e::SwaySession::Output>{{SCREEN.width, SCREEN.height, output_scale()}});
@@ -205,6 +209,11 @@ int main(int argc, char** argv) {
         setenv("DISPLAY", x_server->display_name().c_str(), 1);
         display_pid = x_server->pid();
         std::printf("Xvfb, screen %d x %d\n", SCREEN.width, SCREEN.height);
+        if (bench_display::in_host_window()) {
+            host.emplace(*x_server, SCREEN.width, SCREEN.height);
+            platform::draw_in_host_window(host->id());
+            std::printf("In a host's window, as a screensaver\n");
+        }
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
