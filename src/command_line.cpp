@@ -9,15 +9,6 @@
 namespace command_line {
 namespace {
 
-constexpr const char* USAGE =
-    "Usage: animacoes [--help | --version]\n"
-    "       animacoes [--window-id ID | --root] [--animation celestial-bodies|fireworks]\n"
-    "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
-    "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-    "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
-    "$XSCREENSAVER_WINDOW or else the root window; no key is read, SIGTERM ends it.\n"
-    "--animation starts that animation at once, without the menu.\n";
-
 std::optional<Animation> animation_named(std::string_view name) {
     if (name == "celestial-bodies") {
         return Animation::celestial_bodies;
@@ -29,6 +20,16 @@ std::optional<Animation> animation_named(std::string_view name) {
 }
 
 }  // namespace
+
+const char* usage() {
+    return "Usage: animacoes [--help | --version]\n"
+           "       animacoes [--window-id ID | --root] [--animation celestial-bodies|fireworks]\n"
+           "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+           "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+           "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root (or\n"
+           "-root) in $XSCREENSAVER_WINDOW or else the root window; no key is read, SIGTERM ends it.\n"
+           "--animation starts that animation at once, without the menu.\n";
+}
 
 std::optional<unsigned long> window_id(std::string_view text) {
     int base = 10;
@@ -87,7 +88,7 @@ Request answer(int argc, const char* const* argv) {
     const Request request = read(argc, argv);
     switch (request.kind) {
         case Request::run: break;
-        case Request::help: std::fputs(USAGE, stdout); std::exit(EXIT_SUCCESS);
+        case Request::help: std::fputs(usage(), stdout); std::exit(EXIT_SUCCESS);
         case Request::version: std::printf("animacoes %s\n", ANIMACOES_VERSION); std::exit(EXIT_SUCCESS);
         case Request::refused:
             std::fprintf(stderr, "animacoes: unknown argument \"%s\" (try --help)\n", request.refused_argument);

@@ -25,6 +25,9 @@ struct Request {
     std::optional<Animation> animation{};
 };
 
+// What --help prints: the synopsis, the keys and every option.
+const char* usage();
+
 // A window's id as X writes it: hexadecimal after 0x, or decimal; nothing else, and never 0.
 std::optional<unsigned long> window_id(std::string_view text);
 

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +103,41 @@ TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumen
         EXPECT_EQ(request.window_id, c.window_id) << told;
         EXPECT_EQ(request.animation, c.animation) << told;
     }
+}
+
+// Every option named in a text: a dash or two, then a lower-case word that may hold dashes.
+std::set<std::string> options_in(const std::string& text) {
+    static const std::regex OPTION(R"((^|[\s\[|(])(--?[a-z][a-z-]*))");
+    std::set<std::string> found;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), OPTION); match != std::sregex_iterator();
+         ++match) {
+        found.insert((*match)[2]);
+    }
+    return found;
+}
+
+// The options the manual page's OPTIONS section gives a paragraph of its own: the line after each
+// .TP, with roff's escaped dashes made plain.
+std::set<std::string> manual_options() {
+    std::ifstream in(ANIMACOES_SOURCE_DIR "/data/animacoes.1.in");
+    std::string page((std::istreambuf_iterator<char>(in)), {});
+    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+    const std::size_t start = page.find(".SH OPTIONS\n");
+    const std::size_t end = page.find(".SH ", start + 1);
+    std::istringstream section(page.substr(start, end - start));
+    std::string headings;
+    for (std::string line; std::getline(section, line);) {
+        if (line == ".TP" && std::getline(section, line)) {
+            headings += " " + line.substr(line.find(' ') + 1) + "\n";
+        }
+    }
+    return options_in(headings);
+}
+
+TEST(CommandLine, TheManualPageGivesEveryOptionThatHelpNamesAndNoOther) {
+    const std::set<std::string> help = options_in(command_line::usage());
+    EXPECT_TRUE(help.contains("--window-id")) << "the reading of --help's options";
+    EXPECT_EQ(manual_options(), help);
 }
 
 }  // namespace
