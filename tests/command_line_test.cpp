@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -105,13 +105,24 @@ TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumen
     }
 }
 
-// Every option named in a text: a dash or two, then a lower-case word that may hold dashes.
+// Every option named in a text: a dash or two, after a blank, a bracket or a bar, then a
+// lower-case word that may hold dashes.
 std::set<std::string> options_in(const std::string& text) {
-    static const std::regex OPTION(R"((^|[\s\[|(])(--?[a-z][a-z-]*))");
     std::set<std::string> found;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), OPTION); match != std::sregex_iterator();
-         ++match) {
-        found.insert((*match)[2]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool after_a_break = i == 0 || std::string_view(" \t\n[|(").find(text[i - 1]) != std::string_view::npos;
+        if (text[i] != '-' || !after_a_break) {
+            continue;
+        }
+        std::size_t end = i + (text.compare(i, 2, "--") == 0 ? 2 : 1);
+        if (end >= text.size() || text[end] < 'a' || text[end] > 'z') {
+            continue;
+        }
+        while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || text[end] == '-')) {
+            ++end;
+        }
+        found.insert(text.substr(i, end - i));
+        i = end;
     }
     return found;
 }
@@ -121,14 +132,20 @@ std::set<std::string> options_in(const std::string& text) {
 std::set<std::string> manual_options() {
     std::ifstream in(ANIMACOES_SOURCE_DIR "/data/animacoes.1.in");
     std::string page((std::istreambuf_iterator<char>(in)), {});
-    page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+    std::string plain;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (!(page[i] == '\\' && i + 1 < page.size() && page[i + 1] == '-')) {
+            plain += page[i];
+        }
+    }
+    page = plain;
     const std::size_t start = page.find(".SH OPTIONS\n");
     const std::size_t end = page.find(".SH ", start + 1);
     std::istringstream section(page.substr(start, end - start));
     std::string headings;
     for (std::string line; std::getline(section, line);) {
         if (line == ".TP" && std::getline(section, line)) {
-            headings += " " + line.substr(line.find(' ') + 1) + "\n";
+            headings.append(" ").append(line, line.find(' ') + 1).append("\n");
         }
     }
     return options_in(headings);

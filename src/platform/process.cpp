@@ -14,10 +14,11 @@
 namespace platform {
 namespace {
 
-// Closed from the last opened to the first, so nothing is left for exit().
+// Closed from the last opened to the first, so nothing is left for exit(). Never destroyed: what a
+// closing holds (the font) stays reachable, to the leak check too, until the closing runs.
 std::vector<std::function<void()>>& closers() {
-    static std::vector<std::function<void()>> registered;
-    return registered;
+    static auto* const registered = new std::vector<std::function<void()>>;
+    return *registered;
 }
 
 [[noreturn]] void end_process(int status) {
