@@ -93,7 +93,7 @@ void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y) {
         return;
     }
     const SDL_Point centre = canvas.to_surface(x, y);
-    canvas.draw({{}, {centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h}, 0, HeldImage(image)});
+    canvas.draw({{}, {centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h}, 0, image});
 }
 
 }  // namespace platform

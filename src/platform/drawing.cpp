@@ -10,7 +10,7 @@
 namespace platform {
 
 void draw(SDL_Surface* surface, const Drawing& drawing) {
-    if (SDL_Surface* image = drawing.image.get()) {
+    if (SDL_Surface* image = drawing.image) {
         // SDL_BlitSurface writes the part it drew into its rectangle: a copy is given.
         SDL_Rect place = drawing.whole_box;
         if (SDL_BlitSurface(image, nullptr, surface, &place) != 0) {

@@ -21,12 +21,7 @@ public:
         std::swap(image_, other.image_);
         return *this;
     }
-    // Inline, and nothing to call for a disc: a frame drops a thousand drawings.
-    ~HeldImage() {
-        if (image_) {
-            SDL_FreeSurface(image_);
-        }
-    }
+    ~HeldImage() { SDL_FreeSurface(image_); }
 
     SDL_Surface* get() const { return image_; }
 
@@ -39,16 +34,16 @@ private:
     SDL_Surface* image_ = nullptr;
 };
 
+// Plain bytes, copied as such: a frame records a thousand. Whoever keeps one keeps its image held.
 struct Drawing {
     SDL_Rect box;        // the pixels it changes: the whole box clipped to the scene
     SDL_Rect whole_box;  // unclipped: a disc's is 2 × radius + 1 across
     Uint32 pixel;        // a disc's pixel value
-    HeldImage image;     // an image's pixels, blended by their alpha; none for a disc
+    SDL_Surface* image;  // an image's pixels, blended by their alpha; null for a disc
 
     // The same drawing in the same place: the same pixels.
     bool repeats(const Drawing& other) const {
-        return image.get() == other.image.get() && (image.get() || pixel == other.pixel) &&
-               SDL_RectEquals(&whole_box, &other.whole_box);
+        return image == other.image && (image || pixel == other.pixel) && SDL_RectEquals(&whole_box, &other.whole_box);
     }
 };
 

@@ -20,6 +20,8 @@ void FrameRecord::forget() {
     whole_changed_ = true;
     last_frame_.clear();
     this_frame_.clear();
+    last_images_.clear();
+    this_images_.clear();
 }
 
 bool FrameRecord::begin(Uint32 background) {
@@ -27,18 +29,24 @@ bool FrameRecord::begin(Uint32 background) {
     const bool fill = !holds_last_frame_ || background != background_;
     if (fill) {
         last_frame_.clear();
+        last_images_.clear();
         whole_changed_ = true;
     } else {
         std::swap(last_frame_, this_frame_);
+        std::swap(last_images_, this_images_);
         erase_pending_ = true;
     }
     this_frame_.clear();
+    this_images_.clear();
     holds_last_frame_ = true;
     background_ = background;
     return fill;
 }
 
 bool FrameRecord::note(const Drawing& drawing) {
+    if (drawing.image) {
+        this_images_.emplace_back(drawing.image);
+    }
     if (erase_pending_) {
         const std::size_t next = this_frame_.size();
         if (next < last_frame_.size() && drawing.repeats(last_frame_[next])) {

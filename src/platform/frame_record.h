@@ -77,6 +77,9 @@ private:
     // Each keeps its room from frame to frame: after the first frames nothing is allocated.
     std::vector<Drawing> last_frame_;
     std::vector<Drawing> this_frame_;
+    // The images each frame's drawings name, held as long as the frame is recorded.
+    std::vector<HeldImage> last_images_;
+    std::vector<HeldImage> this_images_;
     std::vector<SDL_Rect> changed_;
 };
 
