@@ -17,6 +17,11 @@ BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xv
 # CPack computes the package's library dependencies with dpkg-shlibdeps and file.
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb libxtst-dev libxrandr-dev libpng-dev
+# MinGW-w64's compilers, apt-get source's unpacking (dpkg-dev), the icon's conversion from the SVG,
+# and the installer's NSIS; the font and the licence texts come from Debian's own packages.
+WINDOWS_PACKAGES := cmake make mingw-w64 dpkg-dev xz-utils librsvg2-bin icoutils nsis fonts-freefont-ttf base-files
+# The Windows program under Wine, in the harness's Xvfb.
+WINDOWS_TEST_PACKAGES := $(TEST_PACKAGES) $(WINDOWS_PACKAGES) wine wine64
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json
 # At 3840 × 2160, the scene at scale 2: the window's frames against that screen's floor, and the shares.
@@ -48,7 +53,7 @@ define build-preset
 endef
 
 .PHONY: all build run test test-sdl-only test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
-	bench-deps
+	bench-deps windows test-windows
 
 all: build
 
@@ -135,6 +140,20 @@ test-sanitize: test-deps fuzz-deps
 	ctest --preset sanitize -j $(JOBS)
 	$(call build-preset,fuzz)
 	ctest --preset fuzz -j $(JOBS)
+
+# The program for 64-bit Windows in build/windows: animacoes-<version>-windows-x64.zip and
+# animacoes-<version>-setup.exe. SDL2, FreeType and SDL2_ttf are built once from this Debian's
+# source packages into ~/.cache/animacoes/windows (ANIMACOES_WINDOWS_CACHE).
+windows:
+	$(call install-packages,$(WINDOWS_PACKAGES))
+	bash tools/windows.sh
+
+# The real-window suite's Windows pass: the zip's program and the installer under Wine, each test in
+# a private Xvfb and Wine prefix.
+test-windows: windows
+	$(call install-packages,$(WINDOWS_TEST_PACKAGES))
+	$(call build-preset,tests)
+	ctest --preset windows -j $(JOBS)
 
 # make test on a minimal Debian 13 system, made once with debootstrap and kept in
 # ~/.cache/animacoes/debian-13 (ANIMACOES_DEBIAN13_CACHE), with a fresh clone of HEAD; as root.

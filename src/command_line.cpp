@@ -2,9 +2,12 @@
 // refusal of any other argument.
 #include "command_line.h"
 
+#include "platform/system.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace command_line {
 namespace {
@@ -91,7 +94,8 @@ Request answer(int argc, const char* const* argv) {
         case Request::help: std::fputs(usage(), stdout); std::exit(EXIT_SUCCESS);
         case Request::version: std::printf("animacoes %s\n", ANIMACOES_VERSION); std::exit(EXIT_SUCCESS);
         case Request::refused:
-            std::fprintf(stderr, "animacoes: unknown argument \"%s\" (try --help)\n", request.refused_argument);
+            platform::system::tell(
+                ("animacoes: unknown argument \"" + std::string(request.refused_argument) + "\" (try --help)").c_str());
             std::exit(2);
     }
     return request;

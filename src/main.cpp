@@ -4,6 +4,7 @@
 #include "fireworks_animation.h"
 #include "menu.h"
 #include "platform/process.h"
+#include "platform/system.h"
 #include "platform/window.h"
 
 #include <cstdlib>
@@ -28,6 +29,7 @@ unsigned long screensaver_window() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::system::start_process();
     const command_line::Request request = command_line::answer(argc, argv);
     if (request.host == command_line::Host::window) {
         platform::draw_in_host_window(request.window_id);

@@ -1,7 +1,7 @@
 // The clock that frame waits are measured on, and a sleep precise on it.
 #include "platform/clock.h"
 
-#include <sys/prctl.h>
+#include "platform/system.h"
 
 #include <array>
 #include <chrono>
@@ -28,7 +28,7 @@ std::uint64_t steady_nanoseconds() {
             .count());
 }
 
-void sleep_coarsely(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds)); }
+void sleep_coarsely(std::uint64_t nanoseconds) { system::sleep(nanoseconds); }
 
 void sleep_in_stages(std::uint64_t nanoseconds, Clock now, Delay sleep, void (*yield)()) {
     const std::uint64_t end = now() + nanoseconds;
@@ -44,9 +44,8 @@ void sleep_in_stages(std::uint64_t nanoseconds, Clock now, Delay sleep, void (*y
 }
 
 void sleep_nanoseconds(std::uint64_t nanoseconds) {
-    // The kernel lets a sleep end late by the thread's timer slack, 50 µs unless set; at its
-    // least, 1 ns, it adds nothing to the timer's own lateness. Set once, by the one thread.
-    [[maybe_unused]] static const bool least_slack = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+    // Once, by the one thread that sleeps to the frame.
+    [[maybe_unused]] static const bool sharpened = (system::sharpen_sleeps(), true);
     sleep_in_stages(nanoseconds, steady_nanoseconds, sleep_coarsely, [] { std::this_thread::yield(); });
 }
 

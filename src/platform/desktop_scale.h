@@ -11,8 +11,8 @@ namespace platform {
 double content_scale(const char* resources, const char* gdk_scale);
 
 // The desktop's scale for the window's display: its root window's RESOURCE_MANAGER and the
-// environment's GDK_SCALE on X11 (GDK_SCALE alone where the program is built without X11); 1 on
-// other video drivers.
+// environment's GDK_SCALE on X11 (GDK_SCALE alone where the program is built without X11); the
+// monitor's DPI / 96 on Windows, clamped to 1..4; 1 on other video drivers.
 double desktop_scale(SDL_Window* window);
 
 }  // namespace platform

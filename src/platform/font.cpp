@@ -7,9 +7,19 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
+
+// SDL takes and gives paths in UTF-8 on every system; std::filesystem's narrow strings are
+// Windows' code page there.
+std::string utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::filesystem::path from_utf8(std::string_view text) { return std::u8string(text.begin(), text.end()); }
 
 // A font cut short may still open, and then renders its lost glyphs as nothing: every
 // sample must render, and with ink.
@@ -19,7 +29,7 @@ std::string font_problem(const std::filesystem::path& path, int points, std::spa
     if (!std::filesystem::is_regular_file(path, error)) {
         return "not found";
     }
-    TTF_Font* candidate = TTF_OpenFont(path.c_str(), points);
+    TTF_Font* candidate = TTF_OpenFont(utf8(path).c_str(), points);
     if (!candidate) {
         return SDL_GetError();
     }
@@ -42,7 +52,7 @@ std::string font_problem(const std::filesystem::path& path, int points, std::spa
 std::vector<std::filesystem::path> default_font_candidates() {
     std::filesystem::path base;
     if (char* path = SDL_GetBasePath()) {
-        base = path;
+        base = from_utf8(path);
         SDL_free(path);
     }
     return {base / "data" / "freesansbold.ttf", base / ANIMACOES_INSTALLED_DATA_DIR / "freesansbold.ttf"};
@@ -59,7 +69,7 @@ TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int point
             close_at_shut_down([opened] { TTF_CloseFont(opened); });
             return opened;
         }
-        tried += (tried.empty() ? "" : "; ") + path.string() + " (" + problem + ")";
+        tried += (tried.empty() ? "" : "; ") + utf8(path) + " (" + problem + ")";
     }
     fail_with(("cannot open the font: " + tried).c_str());
 }

@@ -1,8 +1,9 @@
 // Ending the process, and the failures reported on the way.
 #include "platform/process.h"
 
+#include "platform/system.h"
+
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,15 +51,15 @@ void report_failure(const char* function) {
 void fail(const char* function) { fail_with((std::string(function) + " failed: " + SDL_GetError()).c_str()); }
 
 void fail_with(const char* message) {
-    std::fprintf(stderr, "animacoes: %s\n", message);
+    system::tell(("animacoes: " + std::string(message)).c_str());
     end_process(EXIT_FAILURE);
 }
 
 void end_at_once(const char* message) {
-    std::fprintf(stderr, "animacoes: %s\n", message);
-    _exit(EXIT_FAILURE);
+    system::tell(("animacoes: " + std::string(message)).c_str());
+    std::_Exit(EXIT_FAILURE);
 }
 
-void end_at_once_as_asked() { _exit(EXIT_SUCCESS); }
+void end_at_once_as_asked() { std::_Exit(EXIT_SUCCESS); }
 
 }  // namespace platform

@@ -1,0 +1,54 @@
+# The Linux install: the program under bin/, its data, desktop entries, manual page and changelog, the
+# screensavers' files, and the Debian package that CPack makes of them.
+# The release's date, its manual page, its AppStream metadata and its changelog, all from the
+# version above and CHANGELOG.md.
+set(ANIMACOES_MAINTAINER "animacoes developers <developers@animacoes.example.org>")
+include(cmake/debian_changelog.cmake)
+release_date(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} ANIMACOES_RELEASE_DATE)
+configure_file(data/animacoes.1.in ${CMAKE_BINARY_DIR}/man/animacoes.1 @ONLY)
+execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/animacoes.1 COMMAND_ERROR_IS_FATAL ANY)
+configure_file(data/org.example.animacoes.metainfo.xml.in ${CMAKE_BINARY_DIR}/org.example.animacoes.metainfo.xml @ONLY)
+write_debian_changelog(${CMAKE_SOURCE_DIR}/CHANGELOG.md "${ANIMACOES_MAINTAINER}" ${CMAKE_BINARY_DIR}/changelog.gz)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS CHANGELOG.md data/copyright data/copyright-font)
+# A plain install carries the font, and its copyright says so.
+file(READ data/copyright ANIMACOES_COPYRIGHT)
+file(READ data/copyright-font ANIMACOES_FONT_COPYRIGHT)
+file(WRITE ${CMAKE_BINARY_DIR}/copyright "${ANIMACOES_COPYRIGHT}${ANIMACOES_FONT_COPYRIGHT}")
+
+install(TARGETS animacoes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/data/freesansbold.ttf DESTINATION ${ANIMACOES_DATA_DIR})
+install(FILES data/org.example.animacoes.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/org.example.animacoes.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES data/animacoes.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_BINARY_DIR}/man/animacoes.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# For the screensavers: xscreensaver's settings list the program from its file, and run it, as
+# mate-screensaver does, from xscreensaver's own folder of hacks, where a link names it.
+install(FILES data/animacoes.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES data/animacoes-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
+  RENAME animacoes.desktop)
+set(ANIMACOES_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+file(RELATIVE_PATH ANIMACOES_HACK_LINK /${ANIMACOES_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/animacoes)
+install(DIRECTORY DESTINATION ${ANIMACOES_HACK_DIR})
+install(CODE "file(CREATE_LINK ${ANIMACOES_HACK_LINK} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ANIMACOES_HACK_DIR}/animacoes\" SYMBOLIC)")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME animacoes)
+set(CPACK_PACKAGE_CONTACT "${ANIMACOES_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+# dpkg-shlibdeps gives libc and every library the binary links, with their versions.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-freefont-ttf")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_tree.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_check.cmake)
+set(CPACK_ANIMACOES_PACKAGE_COPYRIGHT ${CMAKE_SOURCE_DIR}/data/copyright)
+set(CPACK_ANIMACOES_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_ANIMACOES_PROGRAM ${CMAKE_INSTALL_BINDIR}/animacoes)
+set(CPACK_ANIMACOES_STRIP ${CMAKE_STRIP})
+set(CPACK_ANIMACOES_FONT ${ANIMACOES_DATA_DIR}/freesansbold.ttf)
+file(RELATIVE_PATH CPACK_ANIMACOES_FONT_LINK /usr/${ANIMACOES_DATA_DIR} ${ANIMACOES_FONT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "menu of two animations: celestial bodies and fireworks")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A Portuguese menu that offers two animations: a thousand grey celestial\nbodies drifting, and fireworks rising from the bottom edge. The window fits\nthe desktop and the scene scales with it; F11 switches full screen.")
+include(CPack)

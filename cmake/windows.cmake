@@ -1,0 +1,80 @@
+# The Windows build: a GUI program with its icon, version information and manifest, the MinGW
+# runtime linked in; and the zip and the NSIS installer that CPack makes, each holding the program,
+# SDL's two DLLs, the font and every licence.
+enable_language(RC)
+
+set_target_properties(animacoes PROPERTIES WIN32_EXECUTABLE ON)
+# SDL's WinMain hands main() its arguments in UTF-8.
+target_link_libraries(animacoes PRIVATE SDL2::SDL2main)
+# libstdc++, libgcc and winpthreads inside the program: no runtime DLLs of MinGW's to ship.
+target_link_options(animacoes PRIVATE -static)
+
+# The icon from the desktop's SVG, at the sizes Windows shows.
+find_program(ANIMACOES_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ANIMACOES_ICOTOOL icotool REQUIRED)
+set(ANIMACOES_ICON ${CMAKE_BINARY_DIR}/windows/animacoes.ico)
+set(icon_pngs)
+foreach(size 16 24 32 48 64 256)
+  set(png ${CMAKE_BINARY_DIR}/windows/icon-${size}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${ANIMACOES_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${CMAKE_SOURCE_DIR}/data/animacoes.svg
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/animacoes.svg VERBATIM)
+  list(APPEND icon_pngs ${png})
+endforeach()
+add_custom_command(OUTPUT ${ANIMACOES_ICON}
+  COMMAND ${ANIMACOES_ICOTOOL} -c -o ${ANIMACOES_ICON} ${icon_pngs}
+  DEPENDS ${icon_pngs} VERBATIM)
+
+set(ANIMACOES_WINDOWS_VERSION ${PROJECT_VERSION}.0)
+string(REPLACE "." "," ANIMACOES_WINDOWS_VERSION_COMMAS ${ANIMACOES_WINDOWS_VERSION})
+set(ANIMACOES_MANIFEST ${CMAKE_BINARY_DIR}/windows/animacoes.manifest)
+configure_file(src/platform/windows/animacoes.manifest ${ANIMACOES_MANIFEST} @ONLY)
+configure_file(src/platform/windows/animacoes.rc.in ${CMAKE_BINARY_DIR}/windows/animacoes.rc @ONLY)
+target_sources(animacoes PRIVATE ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
+set_source_files_properties(${CMAKE_BINARY_DIR}/windows/animacoes.rc PROPERTIES
+  OBJECT_DEPENDS "${ANIMACOES_ICON};${ANIMACOES_MANIFEST}")
+
+# The libraries' licences, which tools/windows_libraries.sh put beside them.
+find_path(ANIMACOES_WINDOWS_LICENCES SDL2_ttf.txt PATH_SUFFIXES licences REQUIRED
+  DOC "The licences of the libraries built for Windows")
+set(ANIMACOES_LICENCES
+  ${CMAKE_SOURCE_DIR}/LICENSE animacoes.txt
+  ${ANIMACOES_WINDOWS_LICENCES}/SDL2.txt SDL2.txt
+  ${ANIMACOES_WINDOWS_LICENCES}/SDL2_ttf.txt SDL2_ttf.txt
+  ${ANIMACOES_WINDOWS_LICENCES}/FreeType.txt FreeType.txt
+  ${CMAKE_SOURCE_DIR}/data/copyright-font FreeSansBold.txt
+  /usr/share/common-licenses/GPL-3 GPL-3.txt
+  /usr/share/doc/mingw-w64-x86-64-dev/copyright MinGW-w64.txt
+  /usr/share/doc/gcc-mingw-w64-base/copyright GCC-runtime.txt)
+while(ANIMACOES_LICENCES)
+  list(POP_FRONT ANIMACOES_LICENCES from to)
+  install(FILES ${from} DESTINATION licences RENAME ${to})
+endwhile()
+
+install(TARGETS animacoes RUNTIME DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 SDL2_ttf::SDL2_ttf RUNTIME DESTINATION .)
+install(FILES ${CMAKE_BINARY_DIR}/data/freesansbold.ttf DESTINATION .)
+configure_file(data/windows/README.txt ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/windows/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR "ZIP;NSIS")
+# The binaries without their symbols: a third of their size.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_NAME animacoes)
+set(CPACK_PACKAGE_VENDOR "animacoes developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY animacoes)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+# Each generator's file name, set where CPack runs it.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/windows_package_names.cmake)
+set(CPACK_ANIMACOES_VERSION ${PROJECT_VERSION})
+# The installer: under Program Files, a Start menu entry, an uninstaller; /S for silence.
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME animacoes)
+set(CPACK_NSIS_PACKAGE_NAME animacoes)
+set(CPACK_PACKAGE_EXECUTABLES animacoes animacoes)
+set(CPACK_NSIS_INSTALLED_ICON_NAME animacoes.exe)
+set(CPACK_NSIS_MUI_ICON ${ANIMACOES_ICON})
+set(CPACK_NSIS_MUI_UNIICON ${ANIMACOES_ICON})
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+include(CPack)

@@ -1,0 +1,22 @@
+// Linux's ways: the words on stderr, and the sleeps sharpened by the least timer slack.
+#include "platform/system.h"
+
+#include <sys/prctl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace platform::system {
+
+void start_process() {}
+
+void tell(const char* line) { std::fprintf(stderr, "%s\n", line); }
+
+// The kernel lets a sleep end late by the thread's timer slack, 50 µs unless set; at its least,
+// 1 ns, it adds nothing to the timer's own lateness.
+void sharpen_sleeps() { prctl(PR_SET_TIMERSLACK, 1UL); }
+
+void sleep(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds)); }
+
+}  // namespace platform::system

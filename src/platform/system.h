@@ -1,0 +1,24 @@
+// What each operating system does its own way: where the program's words go, how sharp a sleep is.
+// linux/system.cpp and windows/system.cpp each give these; the one of the system built for is built.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::system {
+
+// First in main, before anything is said: a Windows program, which has no console of its own,
+// writes its output to the console it was started from, if any.
+void start_process();
+
+// One line for the user: on stderr, or in a message box where nobody would see stderr (a Windows
+// program started from the desktop).
+void tell(const char* line);
+
+// Makes this thread's sleeps end as close to their time as the system lets them. Called once, by
+// the thread that sleeps to the frame.
+void sharpen_sleeps();
+
+// The system's sleep of about so many nanoseconds; it spends no processor time.
+void sleep(std::uint64_t nanoseconds);
+
+}  // namespace platform::system

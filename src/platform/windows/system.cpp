@@ -1,0 +1,95 @@
+// Windows' ways: the console the program was started from, message boxes, and a high-resolution
+// waitable timer for the sleeps (else the system's timer resolution raised while the program runs).
+#include "platform/system.h"
+
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace platform::system {
+namespace {
+
+// Windows 10 1803's flag, which MinGW-w64 10's headers do not define yet.
+constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
+
+struct SystemState {
+    // Whether stderr reaches somebody: a console, a file or a pipe.
+    bool stderr_shown = false;
+    HANDLE sleep_timer = nullptr;
+};
+
+SystemState state;
+
+bool usable(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+std::wstring utf16(const char* text) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length : 1, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+}  // namespace
+
+// A program of Windows' GUI subsystem gets no console: started from one, it has no output unless
+// it attaches to its parent's. Output already sent to a file or a pipe stays there.
+void start_process() {
+    const bool out = usable(STD_OUTPUT_HANDLE);
+    const bool err = usable(STD_ERROR_HANDLE);
+    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!out) {
+            std::freopen("CONOUT$", "w", stdout);
+        }
+        if (!err) {
+            std::freopen("CONOUT$", "w", stderr);
+        }
+        state.stderr_shown = true;
+        return;
+    }
+    state.stderr_shown = err;
+}
+
+void tell(const char* line) {
+    if (state.stderr_shown) {
+        std::fprintf(stderr, "%s\n", line);
+        return;
+    }
+    MessageBoxW(nullptr, utf16(line).c_str(), L"animacoes", MB_OK | MB_ICONERROR);
+}
+
+void sharpen_sleeps() {
+    state.sleep_timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
+    if (state.sleep_timer) {
+        close_at_shut_down([] { CloseHandle(state.sleep_timer); });
+        return;
+    }
+    // Before Windows 10 1803, sleeps end on the system's timer ticks, 15.6 ms apart unless a
+    // program asks for less.
+    if (timeBeginPeriod(1) == TIMERR_NOERROR) {
+        close_at_shut_down([] { timeEndPeriod(1); });
+    }
+}
+
+void sleep(std::uint64_t nanoseconds) {
+    if (state.sleep_timer) {
+        LARGE_INTEGER due;
+        // In units of 100 ns, relative (negative).
+        due.QuadPart = -static_cast<LONGLONG>(nanoseconds / 100);
+        if (SetWaitableTimer(state.sleep_timer, &due, 0, nullptr, nullptr, FALSE) &&
+            WaitForSingleObject(state.sleep_timer, INFINITE) == WAIT_OBJECT_0) {
+            return;
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+}
+
+}  // namespace platform::system
