@@ -70,6 +70,8 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/windows_package_names.cm
 set(CPACK_ANIMACOES_VERSION ${PROJECT_VERSION})
 # The installer: under Program Files, a Start menu entry, an uninstaller; /S for silence.
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer for a 64-bit program: NSIS's stub is 32-bit unless told.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_DISPLAY_NAME animacoes)
 set(CPACK_NSIS_PACKAGE_NAME animacoes)
 set(CPACK_PACKAGE_EXECUTABLES animacoes animacoes)
@@ -77,4 +79,9 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME animacoes.exe)
 set(CPACK_NSIS_MUI_ICON ${ANIMACOES_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${ANIMACOES_ICON})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# CPack's uninstaller removes the program's key under the vendor's and leaves the vendor's, empty:
+# both go, the program's first, before CPack's own removals.
+# NSIS's single quotes: CPack passes double quotes on as list separators.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}\\animacoes'
+  DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'")
 include(CPack)

@@ -15,65 +15,10 @@ void enter(Program& program, const char* key, std::initializer_list<const char*>
     ASSERT_TRUE(program.choose(key, modifiers, caption)) << program.caption() << program.error_output();
 }
 
-bool inside(const Blob& blob, const Image& image) {
-    return blob.left > 0 && blob.top > 0 && blob.right < image.width - 1 && blob.bottom < image.height - 1;
-}
-
 TEST(CelestialBodies, AboutAThousandGreyDiscsDriftSlowlyUntilEscape) {
     Program program;
     enter(program, "1", {}, "Movimento dos Astros Celestes");
-    Image first;
-    ASSERT_TRUE(eventually([&] { return find_blobs(first = program.capture()).size() > 500; }, 5s));
-
-    for (Rgb pixel : first.pixels) {
-        ASSERT_TRUE(pixel.is_black() || is_grey_body(pixel))
-            << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
-    }
-    const std::vector<Blob> before = find_blobs(first);
-    // Overlapping discs merge into one patch; a few sit wholly under others.
-    EXPECT_GT(before.size(), 750u);
-    EXPECT_LE(before.size(), 1000u);
-    // Two discs of one shade that overlap make a wider patch, but seldom.
-    int single = 0, small = 0;
-    for (const Blob& blob : before) {
-        if (blob.one_colour && inside(blob, first)) {
-            ++single;
-            small += blob.width() <= 11 && blob.height() <= 11;
-        }
-    }
-    EXPECT_GE(small * 100, single * 98) << small << " of " << single << " discs at most 11 px across";
-
-    const auto start = std::chrono::steady_clock::now();
-    let_run(1000ms);
-    const Image later = program.capture();
-    // A run slowed down for a sanitizer lets the field drift longer.
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_NE(later, first) << "the field did not move";
-    // Each disc is found again, of its shade and size, within the 42 px that a second of
-    // drift allows at most.
-    std::vector<double> moves;
-    for (const Blob& blob : find_blobs(later)) {
-        if (!blob.one_colour || !inside(blob, later)) {
-            continue;
-        }
-        double nearest = 1e9;
-        for (const Blob& old : before) {
-            if (old.one_colour && old.colour == blob.colour && old.width() == blob.width() &&
-                old.height() == blob.height()) {
-                nearest =
-                    std::min(nearest, std::hypot(old.centre_x() - blob.centre_x(), old.centre_y() - blob.centre_y()));
-            }
-        }
-        if (nearest < 45 * seconds) {
-            moves.push_back(nearest);
-        }
-    }
-    ASSERT_GT(moves.size(), 500u) << "most discs drift, none jumps";
-    std::ranges::nth_element(moves, moves.begin() + static_cast<std::ptrdiff_t>(moves.size() / 2));
-    const double median = moves[moves.size() / 2];
-    EXPECT_GT(median, 3) << "the field moved, but slowly";
-    EXPECT_LT(median, 35 * seconds) << "the field moved, but slowly";
-
+    expect_about_a_thousand_grey_discs_drifting_slowly(program);
     EXPECT_TRUE(ends_on_escape(program));
 }
 
@@ -84,48 +29,10 @@ TEST(CelestialBodies, StartOnShiftOneAndEndOnTheCloseRequest) {
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
 }
 
-const Rgb FIREWORK_COLOURS[] = {{255, 255, 0}, {255, 165, 0}, {255, 0, 0}};
-
 TEST(Fireworks, YellowOrangeAndRedDiscsRiseUntilEscape) {
     Program program;
     enter(program, "2", {}, "Fogos de Artifício");
-    Image first;
-    // The caption changes before the first frame is shown, over the menu's grey text.
-    auto fireworks_shown = [&] {
-        const std::vector<Blob> blobs = find_blobs(first = program.capture());
-        return blobs.size() >= 4 && std::ranges::none_of(blobs, [](const Blob& blob) {
-                   return blob.colour.r == blob.colour.g && blob.colour.g == blob.colour.b;
-               });
-    };
-    ASSERT_TRUE(eventually(fireworks_shown, 10s)) << "no frame of fireworks alone";
-    for (Rgb pixel : first.pixels) {
-        ASSERT_TRUE(pixel.is_black() || std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS))
-            << "colour (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
-    }
-    const std::vector<Blob> before = find_blobs(first);
-    int round_discs = 0, whole = 0;
-    for (const Blob& blob : before) {
-        if (blob.one_colour && inside(blob, first)) {
-            ++whole;
-            round_discs += blob.width() == blob.height() && blob.width() >= 7 && blob.width() <= 13;
-        }
-    }
-    EXPECT_GE(round_discs * 10, whole * 8) << "discs of radius 3 to 6, a few overlapping";
-
-    let_run(200ms);
-    const Image later = program.capture();
-    int rose = 0;
-    for (const Blob& blob : find_blobs(later)) {
-        for (const Blob& old : before) {
-            if (blob.one_colour && old.one_colour && inside(blob, later) && inside(old, first) &&
-                old.colour == blob.colour && old.width() == blob.width() && old.centre_x() == blob.centre_x()) {
-                EXPECT_LT(blob.centre_y(), old.centre_y()) << "a firework at x = " << blob.centre_x() << " sank";
-                rose += blob.centre_y() < old.centre_y();
-            }
-        }
-    }
-    EXPECT_GT(rose, 0) << "no firework rose between the two looks";
-
+    expect_discs_of_the_fireworks_colours_rising(program);
     EXPECT_TRUE(ends_on_escape(program));
 }
 

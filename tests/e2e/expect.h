@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace e2e {
+
+inline constexpr const char* MENU_CAPTION = "Escolha uma Animação";
 
 // The rows of the scene that the menu's five lines are centred on.
 constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
@@ -24,6 +30,141 @@ inline testing::AssertionResult ends_on_escape(Program& program) {
     }
     return testing::AssertionFailure() << "Escape ended with " << (status ? std::to_string(*status) : "no ending")
                                        << "; stderr: " << program.error_output();
+}
+
+// Whether a picture is not all black.
+inline bool has_ink(const Image& image) {
+    return std::ranges::any_of(image.pixels, [](Rgb pixel) { return !pixel.is_black(); });
+}
+
+// Whether a patch lies wholly inside the picture, not cut by its edge.
+inline bool inside(const Blob& blob, const Image& image) {
+    return blob.left > 0 && blob.top > 0 && blob.right < image.width - 1 && blob.bottom < image.height - 1;
+}
+
+inline const Rgb FIREWORK_COLOURS[] = {{255, 255, 0}, {255, 165, 0}, {255, 0, 0}};
+
+// The menu, once shown, at the scene's own size: its caption, and five white lines on black,
+// each centred on its row, lines 4 and 5 apart.
+inline void expect_five_white_lines_centred(Program& program) {
+    EXPECT_EQ(program.caption(), MENU_CAPTION);
+    Image image;
+    ASSERT_TRUE(eventually([&] { return has_ink(image = program.capture()); }, 5s));
+    ASSERT_EQ(image.width, scene::WIDTH);
+    ASSERT_EQ(image.height, scene::HEIGHT);
+
+    bool white = false;
+    for (Rgb pixel : image.pixels) {
+        ASSERT_TRUE(pixel.r == pixel.g && pixel.g == pixel.b) << "text is white on black";
+        white = white || pixel.r == 255;
+    }
+    EXPECT_TRUE(white);
+    const std::vector<Band> bands = find_bands(image);
+    ASSERT_EQ(bands.size(), 5u) << "five lines, lines 4 and 5 not touching";
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, 960, 2) << "line " << i + 1;
+        EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, LINE_ROWS[i], 6) << "line " << i + 1;
+    }
+    EXPECT_LT(bands[3].bottom, bands[4].top - 1);
+
+}
+
+// The bodies, once their caption shows: 750 to 1000 grey discs, nearly all at most 11 px across,
+// that drift, each found again within a second's drift.
+inline void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program) {
+    Image first;
+    ASSERT_TRUE(eventually([&] { return find_blobs(first = program.capture()).size() > 500; }, 5s));
+
+    for (Rgb pixel : first.pixels) {
+        ASSERT_TRUE(pixel.is_black() || is_grey_body(pixel))
+            << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
+    }
+    const std::vector<Blob> before = find_blobs(first);
+    // Overlapping discs merge into one patch; a few sit wholly under others.
+    EXPECT_GT(before.size(), 750u);
+    EXPECT_LE(before.size(), 1000u);
+    // Two discs of one shade that overlap make a wider patch, but seldom.
+    int single = 0, small = 0;
+    for (const Blob& blob : before) {
+        if (blob.one_colour && inside(blob, first)) {
+            ++single;
+            small += blob.width() <= 11 && blob.height() <= 11;
+        }
+    }
+    EXPECT_GE(small * 100, single * 98) << small << " of " << single << " discs at most 11 px across";
+
+    const auto start = std::chrono::steady_clock::now();
+    let_run(1000ms);
+    const Image later = program.capture();
+    // A run slowed down for a sanitizer lets the field drift longer.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(later, first) << "the field did not move";
+    // Each disc is found again, of its shade and size, within the 42 px that a second of
+    // drift allows at most.
+    std::vector<double> moves;
+    for (const Blob& blob : find_blobs(later)) {
+        if (!blob.one_colour || !inside(blob, later)) {
+            continue;
+        }
+        double nearest = 1e9;
+        for (const Blob& old : before) {
+            if (old.one_colour && old.colour == blob.colour && old.width() == blob.width() &&
+                old.height() == blob.height()) {
+                nearest =
+                    std::min(nearest, std::hypot(old.centre_x() - blob.centre_x(), old.centre_y() - blob.centre_y()));
+            }
+        }
+        if (nearest < 45 * seconds) {
+            moves.push_back(nearest);
+        }
+    }
+    ASSERT_GT(moves.size(), 500u) << "most discs drift, none jumps";
+    std::ranges::nth_element(moves, moves.begin() + static_cast<std::ptrdiff_t>(moves.size() / 2));
+    const double median = moves[moves.size() / 2];
+    EXPECT_GT(median, 3) << "the field moved, but slowly";
+    EXPECT_LT(median, 35 * seconds) << "the field moved, but slowly";
+
+}
+
+// The fireworks, once their caption shows: round yellow, orange and red discs that rise.
+inline void expect_discs_of_the_fireworks_colours_rising(Program& program) {
+    Image first;
+    // The caption changes before the first frame is shown, over the menu's grey text.
+    auto fireworks_shown = [&] {
+        const std::vector<Blob> blobs = find_blobs(first = program.capture());
+        return blobs.size() >= 4 && std::ranges::none_of(blobs, [](const Blob& blob) {
+                   return blob.colour.r == blob.colour.g && blob.colour.g == blob.colour.b;
+               });
+    };
+    ASSERT_TRUE(eventually(fireworks_shown, 10s)) << "no frame of fireworks alone";
+    for (Rgb pixel : first.pixels) {
+        ASSERT_TRUE(pixel.is_black() || std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS))
+            << "colour (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
+    }
+    const std::vector<Blob> before = find_blobs(first);
+    int round_discs = 0, whole = 0;
+    for (const Blob& blob : before) {
+        if (blob.one_colour && inside(blob, first)) {
+            ++whole;
+            round_discs += blob.width() == blob.height() && blob.width() >= 7 && blob.width() <= 13;
+        }
+    }
+    EXPECT_GE(round_discs * 10, whole * 8) << "discs of radius 3 to 6, a few overlapping";
+
+    let_run(200ms);
+    const Image later = program.capture();
+    int rose = 0;
+    for (const Blob& blob : find_blobs(later)) {
+        for (const Blob& old : before) {
+            if (blob.one_colour && old.one_colour && inside(blob, later) && inside(old, first) &&
+                old.colour == blob.colour && old.width() == blob.width() && old.centre_x() == blob.centre_x()) {
+                EXPECT_LT(blob.centre_y(), old.centre_y()) << "a firework at x = " << blob.centre_x() << " sank";
+                rose += blob.centre_y() < old.centre_y();
+            }
+        }
+    }
+    EXPECT_GT(rose, 0) << "no firework rose between the two looks";
+
 }
 
 }  // namespace e2e

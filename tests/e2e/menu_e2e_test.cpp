@@ -10,35 +10,10 @@ namespace {
 
 using namespace e2e;
 
-const char* const MENU_CAPTION = "Escolha uma Animação";
-
-bool has_ink(const Image& image) {
-    return std::ranges::any_of(image.pixels, [](Rgb pixel) { return !pixel.is_black(); });
-}
-
 TEST(Menu, ShowsFiveWhiteLinesCentredOnTheirRowsAndEndsOnEscape) {
     Program program;
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
-    EXPECT_EQ(program.caption(), MENU_CAPTION);
-    Image image;
-    ASSERT_TRUE(eventually([&] { return has_ink(image = program.capture()); }, 5s));
-    ASSERT_EQ(image.width, scene::WIDTH);
-    ASSERT_EQ(image.height, scene::HEIGHT);
-
-    bool white = false;
-    for (Rgb pixel : image.pixels) {
-        ASSERT_TRUE(pixel.r == pixel.g && pixel.g == pixel.b) << "text is white on black";
-        white = white || pixel.r == 255;
-    }
-    EXPECT_TRUE(white);
-    const std::vector<Band> bands = find_bands(image);
-    ASSERT_EQ(bands.size(), 5u) << "five lines, lines 4 and 5 not touching";
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, 960, 2) << "line " << i + 1;
-        EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, LINE_ROWS[i], 6) << "line " << i + 1;
-    }
-    EXPECT_LT(bands[3].bottom, bands[4].top - 1);
-
+    expect_five_white_lines_centred(program);
     EXPECT_TRUE(ends_on_escape(program));
 }
 

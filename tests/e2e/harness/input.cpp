@@ -24,8 +24,12 @@ void send_to_root(Display* display, Window window, const char* type, std::initia
 }  // namespace
 
 void Program::press(const char* key, std::initializer_list<const char*> modifiers) {
-    Display* display = server_->connection();
-    XSetInputFocus(display, window_, RevertToParent, CurrentTime);
+    press_in(*server_, window_, key, modifiers);
+}
+
+void press_in(XServer& server, XWindow window, const char* key, std::initializer_list<const char*> modifiers) {
+    Display* display = server.connection();
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
     auto code = [display](const char* name) { return XKeysymToKeycode(display, XStringToKeysym(name)); };
     for (const char* modifier : modifiers) {
         XTestFakeKeyEvent(display, code(modifier), True, CurrentTime);

@@ -11,15 +11,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
 namespace e2e {
 namespace {
 
-// The shown window that the process `pid` says is its own (_NET_WM_PID), searched depth first:
-// a window manager puts it inside a frame of its own, and shows windows of its own too.
-Window find_shown_window(Display* display, Window parent, pid_t pid) {
+// The first shown window below `parent`, depth first, that `wanted` takes: a window manager puts
+// a program's window inside a frame of its own, and shows windows of its own too.
+Window find_shown(Display* display, Window parent, const std::function<bool(Window)>& wanted) {
     Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -29,19 +30,25 @@ Window find_shown_window(Display* display, Window parent, pid_t pid) {
     Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
-        const std::vector<long> owner =
-            platform::x11::x11_cardinals(display, children[i], "_NET_WM_PID", XA_CARDINAL, 1);
-        const bool owned = !owner.empty() && owner[0] == pid;
-        if (owned && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+        if (wanted(children[i]) && XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable) {
             found = children[i];
         } else {
-            found = find_shown_window(display, children[i], pid);
+            found = find_shown(display, children[i], wanted);
         }
     }
     if (children) {
         XFree(children);
     }
     return found;
+}
+
+// The shown window that the process `pid` says is its own (_NET_WM_PID).
+Window find_shown_window(Display* display, Window parent, pid_t pid) {
+    return find_shown(display, parent, [&](Window window) {
+        const std::vector<long> owner = platform::x11::x11_cardinals(display, window, "_NET_WM_PID", XA_CARDINAL, 1);
+        return !owner.empty() && owner[0] == pid;
+    });
 }
 
 // ANIMACOES_E2E_WRAPPER, split at spaces, goes before the program (valgrind and its options).
@@ -56,6 +63,14 @@ std::vector<std::string> command_line(const std::filesystem::path& executable) {
 }
 
 }  // namespace
+
+XWindow find_window_captioned(XServer& server, const std::string& caption) {
+    Display* display = server.connection();
+    return find_shown(display, DefaultRootWindow(display), [&](Window window) {
+        return platform::x11::x11_text(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                                       XInternAtom(display, "UTF8_STRING", False), 4096) == caption;
+    });
+}
 
 Program::Program(std::filesystem::path executable) : Program(x_server(), std::move(executable)) {}
 

@@ -98,4 +98,12 @@ private:
     std::filesystem::path error_file_;
 };
 
+// A press and release of `key`, with the modifier keys held around it, to a window of the server's:
+// what Program::press sends to the program's own.
+void press_in(XServer& server, XWindow window, const char* key, std::initializer_list<const char*> modifiers = {});
+
+// A shown window of the server's whose caption (_NET_WM_NAME) is `caption`, such as a message box
+// of another process than the one started; 0 when there is none.
+XWindow find_window_captioned(XServer& server, const std::string& caption);
+
 }  // namespace e2e

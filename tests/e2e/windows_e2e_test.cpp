@@ -1,0 +1,161 @@
+// The Windows program under Wine, each test in a private Xvfb and Wine prefix: the zip's program as
+// a user meets it, and the installer.
+#include "expect.h"
+#include "harness.h"
+#include "wine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace e2e;
+
+const char* const BODIES = "Movimento dos Astros Celestes";
+const char* const FIREWORKS = "Fogos de Artifício";
+
+// The menu's tallest line, once its five lines show.
+int tallest_line(Program& program) {
+    std::vector<Band> bands;
+    if (!eventually([&] { return (bands = find_bands(program.capture())).size() == 5; }, 10s)) {
+        return 0;
+    }
+    int tallest = 0;
+    for (const Band& band : bands) {
+        tallest = std::max(tallest, band.bottom - band.top + 1);
+    }
+    return tallest;
+}
+
+TEST(Windows, TheMenuShowsItsFiveLinesCentredAndEndsOnEscape) {
+    XServer server;
+    Wine wine(server);
+    Program program = wine.start(wine.program());
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    ASSERT_TRUE(program.wait_for_caption(MENU_CAPTION)) << program.caption();
+    expect_five_white_lines_centred(program);
+    EXPECT_TRUE(ends_on_escape(program));
+}
+
+TEST(Windows, OneShowsTheBodiesDriftingAndTwoTheFireworksRisingEachUntilEscape) {
+    XServer server;
+    Wine wine(server);
+    {
+        Program program = wine.start(wine.program());
+        ASSERT_TRUE(program.choose("1", {}, BODIES)) << program.caption() << program.error_output();
+        expect_about_a_thousand_grey_discs_drifting_slowly(program);
+        EXPECT_TRUE(ends_on_escape(program));
+    }
+    Program program = wine.start(wine.program());
+    ASSERT_TRUE(program.choose("2", {}, FIREWORKS)) << program.caption() << program.error_output();
+    expect_discs_of_the_fireworks_colours_rising(program);
+    EXPECT_TRUE(ends_on_escape(program));
+}
+
+TEST(Windows, TheCloseRequestEndsEachScreenWithStatusZero) {
+    XServer server;
+    Wine wine(server);
+    for (const char* key : {static_cast<const char*>(nullptr), "1", "2"}) {
+        Program program = wine.start(wine.program());
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        if (key) {
+            ASSERT_TRUE(program.choose(key, {}, key == std::string("1") ? BODIES : FIREWORKS)) << key;
+        }
+        program.request_close();
+        EXPECT_EQ(program.wait_for_exit(10s), 0) << (key ? key : "the menu") << ": " << program.error_output();
+    }
+}
+
+TEST(Windows, WithoutItsFontTheProgramSaysSoOnStderrOrInAMessageBoxAndEndsWithOne) {
+    XServer server;
+    Wine wine(server);
+    std::filesystem::remove(wine.unpacked() / "freesansbold.ttf");
+    {
+        Program program = wine.start(wine.program());
+        EXPECT_EQ(program.wait_for_exit(30s), 1);
+        EXPECT_NE(program.error_output().find("animacoes: cannot open the font: "), std::string::npos)
+            << program.error_output();
+    }
+    // Started as Explorer starts it, the program has no console to write to.
+    Program program = wine.start_from_the_desktop(wine.program());
+    XWindow box = 0;
+    ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "animacoes")) != 0; }, 30s))
+        << "no message box";
+    press_in(server, box, "Return");
+    EXPECT_EQ(program.wait_for_exit(30s), 1);
+}
+
+TEST(Windows, At192DpiTheWindowTakesTwiceTheSceneAndTheTextIsTwiceAsTall) {
+    XServer server({3840, 2160, 24, false, 0});
+    Wine wine(server);
+    int at_96 = 0;
+    {
+        Program program = wine.start(wine.program());
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        EXPECT_EQ(program.client_area().width, scene::WIDTH);
+        at_96 = tallest_line(program);
+        EXPECT_TRUE(ends_on_escape(program));
+    }
+    ASSERT_GT(at_96, 0);
+    wine.set_dpi(192);
+    Program program = wine.start(wine.program());
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    const Rect client = program.client_area();
+    EXPECT_EQ(client.width, 2 * scene::WIDTH);
+    EXPECT_EQ(client.height, 2 * scene::HEIGHT);
+    const int at_192 = tallest_line(program);
+    EXPECT_NEAR(static_cast<double>(at_192) / at_96, 2, 0.12) << at_192 << " px, " << at_96 << " px at 96 dpi";
+    EXPECT_TRUE(ends_on_escape(program));
+}
+
+TEST(Windows, TheConsoleGetsTheVersionAndTheHelpAndAnUnknownArgumentEndsWithTwo) {
+    XServer server;
+    Wine wine(server);
+    const Wine::Answer version = wine.answer({"--version"});
+    EXPECT_EQ(version.status, 0);
+    // Through the C runtime's text mode, as every Windows console program ends its lines.
+    EXPECT_EQ(version.output, std::string("animacoes ") + ANIMACOES_VERSION + "\r\n");
+    const Wine::Answer help = wine.answer({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: animacoes")) << help.output;
+    const Wine::Answer unknown = wine.answer({"--bogus"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.errors.find("unknown argument \"--bogus\""), std::string::npos) << unknown.errors;
+}
+
+TEST(Installer, InstallsSilentlyTheProgramRunsAndTheSilentUninstallLeavesNothingBehind) {
+    XServer server;
+    Wine wine(server);
+    const std::filesystem::path setup =
+        windows_build() / (std::string("animacoes-") + ANIMACOES_VERSION + "-setup.exe");
+    ASSERT_EQ(wine.run({setup.string(), "/S"}, 120s), 0);
+    const std::filesystem::path folder = wine.drive_c() / "Program Files" / "animacoes";
+    for (const char* file : {"animacoes.exe", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf", "Uninstall.exe",
+                             "licences/SDL2.txt"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
+    }
+    const std::filesystem::path start_menu =
+        wine.drive_c() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "animacoes";
+    EXPECT_TRUE(std::filesystem::exists(start_menu / "animacoes.lnk"));
+    const char* const uninstall_key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\animacoes";
+    EXPECT_EQ(wine.run({"reg", "query", uninstall_key}), 0);
+
+    {
+        Program program = wine.start(folder / "animacoes.exe");
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        EXPECT_TRUE(program.wait_for_caption(MENU_CAPTION)) << program.caption();
+        EXPECT_TRUE(ends_on_escape(program));
+    }
+
+    // The uninstaller copies itself away and ends at once; the copy removes everything.
+    ASSERT_EQ(wine.run({(folder / "Uninstall.exe").string(), "/S"}), 0);
+    ASSERT_TRUE(wine.wait_for_its_processes(60s));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(std::filesystem::exists(start_menu));
+    EXPECT_NE(wine.run({"reg", "query", uninstall_key}), 0);
+    EXPECT_NE(wine.run({"reg", "query", "HKLM\\Software\\animacoes developers"}), 0);
+}
+
+}  // namespace
