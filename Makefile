@@ -53,7 +53,7 @@ define build-preset
 endef
 
 .PHONY: all build run test test-sdl-only test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
-	bench-deps windows test-windows
+	bench-deps windows test-windows bench-windows
 
 all: build
 
@@ -83,9 +83,9 @@ bench-deps:
 # clang-tidy with .clang-tidy over the program's sources, and clang-format with .clang-format over
 # every source: any finding fails.
 LINT_PACKAGES := $(RUN_PACKAGES) clang-tidy clang-format
-# The backends as the release preset builds them; their absent.cpp, for a build without them, is
-# formatted only.
-SOURCES := $(wildcard src/*.cpp src/platform/*.cpp) \
+# The backends as the release preset builds them; their absent.cpp, for a build without them, and
+# what only Windows builds are formatted only.
+SOURCES := $(wildcard src/*.cpp src/platform/*.cpp src/platform/linux/*.cpp) \
 	$(filter-out %/absent.cpp,$(wildcard src/platform/x11/*.cpp src/platform/wayland/*.cpp))
 FORMATTED := $(wildcard src/*.cpp src/*.h src/platform/*.cpp src/platform/*.h src/platform/*/*.cpp src/platform/*/*.h \
 	tests/*.cpp tests/*.h \
@@ -147,6 +147,14 @@ test-sanitize: test-deps fuzz-deps
 windows:
 	$(call install-packages,$(WINDOWS_PACKAGES))
 	bash tools/windows.sh
+
+# The Windows build's animation loops under Wine in a private Xvfb, as make bench measures them on
+# Linux: frames a second and the share of a core of the program, wineserver and the X server.
+bench-windows: windows bench-deps
+	$(call install-packages,wine wine64)
+	$(call build-preset,bench)
+	ANIMACOES_WINDOWS_BUILD=$(CURDIR)/$(BUILD)/windows ./$(BUILD)/bench/wine_bench $(BENCH_FLAGS) \
+	  --benchmark_out=$(BUILD)/bench-wine.json
 
 # The real-window suite's Windows pass: the zip's program and the installer under Wine, each test in
 # a private Xvfb and Wine prefix.

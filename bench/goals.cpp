@@ -40,6 +40,8 @@ const std::vector<Goal>& goals() {
          "<= the bare clear and present's", Screen::larger},
         {"BM_FireworksShare", nullptr, "fireworks and compositor, share of a core", "<= the bare clear and present's",
          Screen::wayland},
+        {"BM_FireworksShare", nullptr, "fireworks, wineserver and display server, share of a core",
+         "<= the bare clear and present's", Screen::wine},
         {"BM_MinimizedEmptyShare", nullptr, "empty loop minimized and display server, share of a core", "",
          Screen::any},
         {"BM_MinimizedCelestialShare", nullptr, "celestial bodies minimized and display server, share of a core",

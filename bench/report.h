@@ -11,8 +11,9 @@
 namespace report {
 
 // Where a goal holds: on a screen of the scene's size, on a larger one (3840 × 2160), natively
-// on Wayland (where the compositor's share goes with the program's), or on each.
-enum class Screen { scene, larger, wayland, any };
+// on Wayland (where the compositor's share goes with the program's), the Windows build under Wine
+// (wineserver's share with it), or on each.
+enum class Screen { scene, larger, wayland, wine, any };
 
 // A frame's cost as a multiple of its floor's, one benchmark's share of a core, or one of its
 // counters as it stands (frames a second, the share of late waits).

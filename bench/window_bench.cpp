@@ -9,8 +9,8 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/window.h"
-#include "processor_seconds.h"
 #include "report.h"
+#include "turns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,62 +83,31 @@ void BM_WindowFireworksFrame(benchmark::State& state) {
 }
 
 // The share of a core that a loop takes, this process's and the display's together, over three
-// seconds of turns: each the event pass, then `turn`, which presents and waits as the animations'
-// loops do.
+// seconds of turns.
 template <typename Turn>
 void loop_share(benchmark::State& state, Turn turn) {
     platform::Canvas& screen = window_canvas();
     for (auto _ : state) {
-        const double program_before = processor_seconds();
         const auto server_before = e2e::processor_time(display_pid);
-        const auto start = std::chrono::steady_clock::now();
-        int frames = 0;
-        while (std::chrono::steady_clock::now() - start < 3s) {
-            platform::take_events();
-            turn(screen);
-            ++frames;
-        }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double program = (processor_seconds() - program_before) / wall;
-        const double server =
-            std::chrono::duration<double>(e2e::processor_time(display_pid) - server_before).count() / wall;
+        const turns::Measure measured = turns::measure(screen, turn, 3s);
+        const double program = measured.processor_seconds / measured.wall_seconds;
+        const double server = std::chrono::duration<double>(e2e::processor_time(display_pid) - server_before).count() /
+                              measured.wall_seconds;
         state.counters["program_percent"] = 100 * program;
         state.counters["display_percent"] = 100 * server;
         state.counters["together_percent"] = 100 * (program + server);
-        state.counters["frames_a_second"] = frames / wall;
-        state.SetIterationTime(wall);
+        state.counters["frames_a_second"] = measured.frames / measured.wall_seconds;
+        state.SetIterationTime(measured.wall_seconds);
     }
 }
 
-// A turn of the benchmark's own: a frame, presented, then the animations' frame wait.
-template <typename Frame>
-auto presented_and_waited(Frame frame) {
-    return [frame](platform::Canvas& screen) mutable {
-        frame(screen);
-        platform::present(screen);
-        platform::FrameTimer().tick(celestial_bodies_animation::FRAME_RATE);
-    };
+void BM_ClearPresentShare(benchmark::State& state) {
+    loop_share(state, turns::presented_and_waited(frames::whole_clear));
 }
 
-// The animations' own turns.
-auto celestial_turn() {
-    return [bodies = frames::CelestialFrames{}.bodies](platform::Canvas& screen) mutable {
-        celestial_bodies_animation::show_next_frame(screen, bodies);
-    };
-}
+void BM_CelestialShare(benchmark::State& state) { loop_share(state, turns::celestial_turn()); }
 
-// At the graphics library's own ticks, as the animation spawns by them.
-auto fireworks_turn() {
-    return [list = std::vector<fireworks_animation::Firework>{}](platform::Canvas& screen) mutable {
-        fireworks_animation::show_next_frame(screen, list, SDL_GetTicks64());
-    };
-}
-
-void BM_ClearPresentShare(benchmark::State& state) { loop_share(state, presented_and_waited(frames::whole_clear)); }
-
-void BM_CelestialShare(benchmark::State& state) { loop_share(state, celestial_turn()); }
-
-void BM_FireworksShare(benchmark::State& state) { loop_share(state, fireworks_turn()); }
+void BM_FireworksShare(benchmark::State& state) { loop_share(state, turns::fireworks_turn()); }
 
 // The same loops while nobody sees the window, as when it is minimized: the objects move on, the
 // drawing and the present are left undone.
@@ -151,12 +120,12 @@ void unseen_share(benchmark::State& state, Turn turn) {
 
 // The floor of those: a loop of the event pass and the frame wait alone.
 void BM_MinimizedEmptyShare(benchmark::State& state) {
-    unseen_share(state, presented_and_waited([](platform::Canvas&) {}));
+    unseen_share(state, turns::presented_and_waited([](platform::Canvas&) {}));
 }
 
-void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, celestial_turn()); }
+void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, turns::celestial_turn()); }
 
-void BM_MinimizedFireworksShare(benchmark::State& state) { unseen_share(state, fireworks_turn()); }
+void BM_MinimizedFireworksShare(benchmark::State& state) { unseen_share(state, turns::fireworks_turn()); }
 
 // The present of N small boxes, 13 × 13 as a firework's, against the whole frame's: where the
 // present's threshold of boxes comes from.

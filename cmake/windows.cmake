@@ -85,3 +85,11 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}\\animacoes'
   DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'")
 include(CPack)
+
+# The animations' loops in this build's window, measured under Wine by make bench-windows; not
+# shipped.
+add_executable(share_bench bench/share_bench.cpp)
+# The scene's size from tests/scene.h, as the Linux benchmarks take it.
+target_include_directories(share_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(share_bench PRIVATE animacoes_core animacoes_warnings SDL2::SDL2main)
+target_link_options(share_bench PRIVATE -static)

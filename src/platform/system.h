@@ -21,4 +21,8 @@ void sharpen_sleeps();
 // The system's sleep of about so many nanoseconds; it spends no processor time.
 void sleep(std::uint64_t nanoseconds);
 
+// How close to its end a sharpened sleep can be asked to wake and still wake before it, in
+// nanoseconds: a precise sleep yields the rest away.
+std::uint64_t closest_wake();
+
 }  // namespace platform::system

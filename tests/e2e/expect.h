@@ -66,7 +66,6 @@ inline void expect_five_white_lines_centred(Program& program) {
         EXPECT_NEAR((bands[i].top + bands[i].bottom) / 2.0, LINE_ROWS[i], 6) << "line " << i + 1;
     }
     EXPECT_LT(bands[3].bottom, bands[4].top - 1);
-
 }
 
 // The bodies, once their caption shows: 750 to 1000 grey discs, nearly all at most 11 px across,
@@ -123,7 +122,6 @@ inline void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program)
     const double median = moves[moves.size() / 2];
     EXPECT_GT(median, 3) << "the field moved, but slowly";
     EXPECT_LT(median, 35 * seconds) << "the field moved, but slowly";
-
 }
 
 // The fireworks, once their caption shows: round yellow, orange and red discs that rise.
@@ -164,7 +162,6 @@ inline void expect_discs_of_the_fireworks_colours_rising(Program& program) {
         }
     }
     EXPECT_GT(rose, 0) << "no firework rose between the two looks";
-
 }
 
 }  // namespace e2e

@@ -132,8 +132,8 @@ TEST(Installer, InstallsSilentlyTheProgramRunsAndTheSilentUninstallLeavesNothing
         windows_build() / (std::string("animacoes-") + ANIMACOES_VERSION + "-setup.exe");
     ASSERT_EQ(wine.run({setup.string(), "/S"}, 120s), 0);
     const std::filesystem::path folder = wine.drive_c() / "Program Files" / "animacoes";
-    for (const char* file : {"animacoes.exe", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf", "Uninstall.exe",
-                             "licences/SDL2.txt"}) {
+    for (const char* file :
+         {"animacoes.exe", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf", "Uninstall.exe", "licences/SDL2.txt"}) {
         EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
     }
     const std::filesystem::path start_menu =

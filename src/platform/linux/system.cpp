@@ -19,4 +19,7 @@ void sharpen_sleeps() { prctl(PR_SET_TIMERSLACK, 1UL); }
 
 void sleep(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds)); }
 
+// A sleep of 2 ms wakes 45 µs late in the median at the least timer slack (see clock.cpp).
+std::uint64_t closest_wake() { return 60'000; }
+
 }  // namespace platform::system

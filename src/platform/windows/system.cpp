@@ -92,4 +92,10 @@ void sleep(std::uint64_t nanoseconds) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }
 
+// Sleeps end on the timer's ticks, 1 ms apart at the finest with timeBeginPeriod(1) and under
+// Wine 8, whose waits wake on whole milliseconds. Asked to wake 60 µs before the end, a frame wait
+// under Wine ended 0.79 ms late in the median; 1 ms before it, on time in 197 waits of 200, for
+// 350 µs of processor a wait.
+std::uint64_t closest_wake() { return 1'000'000; }
+
 }  // namespace platform::system

@@ -68,9 +68,9 @@ Wine::Wine(XServer& server) : server_(&server), prefix_(own_folder("wine")), fol
                               std::filesystem::copy_options::overwrite_existing);
     const std::string name = std::string("animacoes-") + ANIMACOES_VERSION + "-windows-x64";
     const std::filesystem::path zip = windows_build() / (name + ".zip");
-    if (wait_status(spawn({CMAKE_COMMAND, "-E", "tar", "xf", zip.string()}, inherited_environment(), -1,
-                          folder_.c_str()),
-                    60s) != 0) {
+    if (wait_status(
+            spawn({CMAKE_COMMAND, "-E", "tar", "xf", zip.string()}, inherited_environment(), -1, folder_.c_str()),
+            60s) != 0) {
         throw std::runtime_error("cannot unpack " + zip.string());
     }
     unpacked_ = folder_ / name;
@@ -99,12 +99,12 @@ Program Wine::start_from_the_desktop(const std::filesystem::path& executable) co
     return Program(*server_, "wine", environment(), {"start", "/wait", "/unix", executable.string()});
 }
 
-Wine::Answer Wine::answer(const std::vector<std::string>& arguments) const {
+Wine::Answer Wine::answer(const std::filesystem::path& executable, const std::vector<std::string>& arguments) const {
     const std::filesystem::path output = folder_ / "stdout";
     const std::filesystem::path errors = folder_ / "stderr";
     const int output_fd = open(output.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
     const int error_fd = open(errors.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
-    std::vector<std::string> words{"wine", program().string()};
+    std::vector<std::string> words{"wine", executable.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     const pid_t pid = spawn(words, with_prefix(*server_, prefix_), error_fd, nullptr, output_fd);
     close(output_fd);
@@ -125,6 +125,25 @@ int Wine::run(const std::vector<std::string>& command, std::chrono::milliseconds
 
 bool Wine::wait_for_its_processes(std::chrono::milliseconds limit) const {
     return run_to_end({"wineserver", "-w"}, with_prefix(*server_, prefix_), limit) == 0;
+}
+
+pid_t Wine::server_pid() const {
+    const std::string ours = "WINEPREFIX=" + prefix_.string();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "wineserver") {
+            continue;
+        }
+        // The environment's variables, each ended by a NUL.
+        std::ifstream environ(entry.path() / "environ");
+        for (std::string variable; std::getline(environ, variable, '\0');) {
+            if (variable == ours) {
+                return static_cast<pid_t>(std::stol(entry.path().filename().string()));
+            }
+        }
+    }
+    return -1;
 }
 
 void Wine::set_dpi(int dpi) const {

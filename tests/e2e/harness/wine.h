@@ -37,14 +37,15 @@ public:
     Program start(const std::filesystem::path& executable, const std::vector<std::string>& arguments = {}) const;
     Program start_from_the_desktop(const std::filesystem::path& executable) const;
 
-    // The zip's program run to its end from a console, as for --help: what it wrote to stdout and
-    // stderr, and its exit status (-1 past the limit).
+    // The zip's program, or another, run to its end from a console, as for --help: what it wrote
+    // to stdout and stderr, and its exit status (-1 past the limit).
     struct Answer {
         int status;
         std::string output;
         std::string errors;
     };
-    Answer answer(const std::vector<std::string>& arguments) const;
+    Answer answer(const std::vector<std::string>& arguments) const { return answer(program(), arguments); }
+    Answer answer(const std::filesystem::path& executable, const std::vector<std::string>& arguments) const;
 
     // Runs a Windows command to its end; its exit status, or -1 past the limit.
     int run(const std::vector<std::string>& command, std::chrono::milliseconds limit = 60s) const;
@@ -52,6 +53,9 @@ public:
     // Waits for every process of the prefix to end, such as an uninstaller's copy of itself;
     // false past the limit.
     bool wait_for_its_processes(std::chrono::milliseconds limit) const;
+
+    // The prefix's wineserver, which does a share of its programs' work; -1 while none runs.
+    pid_t server_pid() const;
 
     // Windows' display scale for the prefix's programs, as its settings set it: 96 is 100 %.
     void set_dpi(int dpi) const;
