@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -66,6 +67,38 @@ TEST(Windows, TheCloseRequestEndsEachScreenWithStatusZero) {
         program.request_close();
         EXPECT_EQ(program.wait_for_exit(10s), 0) << (key ? key : "the menu") << ": " << program.error_output();
     }
+}
+
+TEST(Windows, OnADesktopWithAPanelTheWindowFitsAboveItAndF11FillsTheScreen) {
+    XServer server({scene::WIDTH, scene::HEIGHT, 24, true, 48});
+    Wine wine(server);
+    Program program = wine.start(wine.program());
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    ASSERT_TRUE(program.wait_for_caption(MENU_CAPTION)) << program.caption();
+    const Rect work_area = server.work_area();
+    ASSERT_EQ(work_area.height, scene::HEIGHT - 48);
+    EXPECT_TRUE(eventually([&] { return work_area.contains(program.frame()); }, 5s))
+        << program.frame().width << " x " << program.frame().height << " at " << program.frame().x << ", "
+        << program.frame().y;
+    // Wine leaves the decoration to the window manager and gives the program no borders to fit
+    // with, so the title bar takes its height from the client area: the frame fits, the client
+    // area is not of the scene's shape, and the scene is drawn centred in it.
+    program.press("F11");
+    EXPECT_TRUE(eventually(
+        [&] {
+            const Rect client = program.client_area();
+            return client.width == scene::WIDTH && client.height == scene::HEIGHT;
+        },
+        5s));
+    // Wine shows the new size a moment before the program's first frame at it.
+    EXPECT_TRUE(eventually(
+        [&] {
+            const std::vector<Band> bands = find_bands(program.capture());
+            return bands.size() == 5 && std::abs((bands[0].left + bands[0].right) / 2.0 - scene::WIDTH / 2.0) <= 2;
+        },
+        5s));
+    expect_five_white_lines_centred(program);
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(Windows, WithoutItsFontTheProgramSaysSoOnStderrOrInAMessageBoxAndEndsWithOne) {
