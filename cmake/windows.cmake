@@ -51,7 +51,13 @@ while(ANIMACOES_LICENCES)
   install(FILES ${from} DESTINATION licences RENAME ${to})
 endwhile()
 
-install(TARGETS animacoes RUNTIME DESTINATION .)
+# The same program as a screensaver: Windows starts animacoes.scr with /s, /p HWND or /c.
+add_executable(animacoes_screensaver src/main.cpp ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
+set_target_properties(animacoes_screensaver PROPERTIES WIN32_EXECUTABLE ON OUTPUT_NAME animacoes SUFFIX .scr)
+target_link_libraries(animacoes_screensaver PRIVATE animacoes_core animacoes_warnings SDL2::SDL2main)
+target_link_options(animacoes_screensaver PRIVATE -static)
+
+install(TARGETS animacoes animacoes_screensaver RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 SDL2_ttf::SDL2_ttf RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/data/freesansbold.ttf DESTINATION .)
 configure_file(data/windows/README.txt ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY)
@@ -93,3 +99,8 @@ add_executable(share_bench bench/share_bench.cpp)
 target_include_directories(share_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(share_bench PRIVATE animacoes_core animacoes_warnings SDL2::SDL2main)
 target_link_options(share_bench PRIVATE -static)
+
+# The control panel's preview window as the real-window tests make it under Wine; not shipped.
+add_executable(preview_window tests/e2e/preview_window.cpp)
+target_link_libraries(preview_window PRIVATE animacoes_warnings)
+target_link_options(preview_window PRIVATE -static)

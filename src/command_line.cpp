@@ -4,6 +4,8 @@
 
 #include "platform/system.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,59 @@ std::optional<Animation> animation_named(std::string_view name) {
         return Animation::fireworks;
     }
     return std::nullopt;
+}
+
+// Whether the program runs under a screensaver's name: Windows starts NAME.scr.
+bool named_as_screensaver(std::string_view program) {
+    constexpr std::string_view SUFFIX = ".scr";
+    if (program.size() < SUFFIX.size()) {
+        return false;
+    }
+    const std::string_view end = program.substr(program.size() - SUFFIX.size());
+    return std::equal(end.begin(), end.end(), SUFFIX.begin(), SUFFIX.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// A screensaver argument's letter, or 0: /s, -S, /p:123 give s, s and p.
+char screensaver_letter(std::string_view argument) {
+    if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-') ||
+        (argument.size() > 2 && argument[2] != ':')) {
+        return 0;
+    }
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(argument[1])));
+}
+
+// Windows' arguments to a screensaver: a letter, and for /p (and /c, which may have it) a window's
+// handle, after a colon or as the next argument.
+Request read_as_screensaver(int argc, const char* const* argv) {
+    if (argc <= 1) {
+        return {Request::settings};
+    }
+    const char letter = screensaver_letter(argv[1]);
+    const bool attached = std::string_view(argv[1]).size() > 2;
+    const char* handle = attached ? argv[1] + 3 : (argc > 2 && letter != 's' ? argv[2] : nullptr);
+    const int taken = handle && !attached ? 3 : 2;
+    if (letter != 's' && letter != 'p' && letter != 'c') {
+        return {Request::refused, argv[1]};
+    }
+    if ((letter == 's' && attached) || (letter == 'p' && !handle)) {
+        return {Request::refused, argv[1]};
+    }
+    const std::optional<unsigned long> id = handle ? window_id(handle) : std::nullopt;
+    if (handle && !id) {
+        return {Request::refused, attached ? argv[1] : handle};
+    }
+    if (argc > taken) {
+        return {Request::refused, argv[taken]};
+    }
+    Request request{letter == 'c' ? Request::settings : Request::run};
+    if (letter == 's') {
+        request.host = Host::screen;
+    } else if (letter == 'p') {
+        request.host = Host::window;
+        request.window_id = *id;
+    }
+    return request;
 }
 
 }  // namespace
@@ -49,6 +104,9 @@ std::optional<unsigned long> window_id(std::string_view text) {
 }
 
 Request read(int argc, const char* const* argv) {
+    if (argc >= 1 && named_as_screensaver(argv[0])) {
+        return read_as_screensaver(argc, argv);
+    }
     if (argc <= 1) {
         return {Request::run};
     }
@@ -93,6 +151,9 @@ Request answer(int argc, const char* const* argv) {
         case Request::run: break;
         case Request::help: std::fputs(usage(), stdout); std::exit(EXIT_SUCCESS);
         case Request::version: std::printf("animacoes %s\n", ANIMACOES_VERSION); std::exit(EXIT_SUCCESS);
+        case Request::settings:
+            platform::system::inform("animacoes has nothing to set: as a screensaver it shows the celestial bodies.");
+            std::exit(EXIT_SUCCESS);
         case Request::refused:
             platform::system::tell(
                 ("animacoes: unknown argument \"" + std::string(request.refused_argument) + "\" (try --help)").c_str());

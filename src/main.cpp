@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
         platform::draw_in_host_window(request.window_id);
     } else if (request.host == command_line::Host::root) {
         platform::draw_in_host_window(screensaver_window());
+    } else if (request.host == command_line::Host::screen) {
+        platform::show_over_the_screen();
     }
-    // A host's window shows an animation, never the menu: nobody types in it.
+    // A host's window, or the screen as a screensaver's, shows an animation, never the menu: nobody
+    // types in it.
     const bool in_host_window = request.host != command_line::Host::none;
     if (request.animation == command_line::Animation::fireworks) {
         fireworks_animation::main();

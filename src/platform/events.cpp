@@ -3,6 +3,7 @@
 
 #include "platform/lost_display.h"
 #include "platform/process.h"
+#include "platform/wake.h"
 #include "platform/window.h"
 #include "platform/window_events.h"
 
@@ -29,12 +30,14 @@ std::span<const SDL_Event> take_events() {
         }
         count += static_cast<std::size_t>(taken);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        end_if_quit_on_lost_display(events[i]);
-        end_if_host_window_destroyed(events[i]);
-        watch_window_event(events[i]);
+    const std::span<const SDL_Event> taken{events.data(), count};
+    end_if_host_window_gone(taken);
+    for (const SDL_Event& event : taken) {
+        end_if_quit_on_lost_display(event);
+        end_if_woken(event);
+        watch_window_event(event);
     }
-    return {events.data(), count};
+    return taken;
 }
 
 bool is_stop_request(const SDL_Event& event) {

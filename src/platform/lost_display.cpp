@@ -2,10 +2,10 @@
 // destroyed; each ends the process as a lost X display does.
 #include "platform/lost_display.h"
 
+#include "platform/host_window.h"
 #include "platform/process.h"
 #include "platform/wayland/wayland.h"
 #include "platform/window.h"
-#include "platform/x11/x11.h"
 
 namespace platform {
 
@@ -15,8 +15,8 @@ void end_if_quit_on_lost_display(const SDL_Event& event) {
     }
 }
 
-void end_if_host_window_destroyed(const SDL_Event& event) {
-    if (x11::tells_destruction(event, program_window())) {
+void end_if_host_window_gone(std::span<const SDL_Event> events) {
+    if (drawing_in_host_window() && host_window::gone(events, program_window())) {
         end_at_once_as_asked();
     }
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <span>
+
 namespace platform {
 
 // SDL's Wayland driver turns a broken connection (the compositor died) into a quit request: seen
@@ -15,7 +17,8 @@ void end_if_quit_on_lost_display(const SDL_Event& event);
 // Another program's window drawn in (a screensaver host's) that its owner destroyed ends the
 // process at once with status 0, as its owner asked (xscreensaver destroys it as it stops its
 // hack): SDL tells of it only as a window hidden, after which nothing would be drawn again, and
-// the program would run unseen for ever.
-void end_if_host_window_destroyed(const SDL_Event& event);
+// the program would run unseen for ever. Told by an event pass's events, or by the window's state
+// where the system tells nothing (Windows).
+void end_if_host_window_gone(std::span<const SDL_Event> events);
 
 }  // namespace platform

@@ -14,6 +14,10 @@ void start_process();
 // program started from the desktop).
 void tell(const char* line);
 
+// One line that answers what was asked, not a failure: on stdout, or in a message box on Windows,
+// where a screensaver's settings are asked for from the desktop.
+void inform(const char* line);
+
 // Makes this thread's sleeps end as close to their time as the system lets them. Called once, by
 // the thread that sleeps to the frame.
 void sharpen_sleeps();

@@ -3,6 +3,7 @@
 // display set-up, kept until the shut-down.
 #include "platform/window.h"
 
+#include "platform/host_window.h"
 #include "platform/process.h"
 #include "platform/video_session.h"
 #include "platform/wayland/wayland.h"
@@ -26,6 +27,8 @@ struct {
     // Another program's window to draw in, a screensaver host's; 0 for the root window.
     bool in_host_window = false;
     unsigned long host_window = 0;
+    // The whole screen, as a screensaver: full screen from the start, without the pointer.
+    bool over_the_screen = false;
     SDL_Window* window = nullptr;
     // The window's size before any fit, for the fit to its decoration once shown.
     SDL_Point wanted{};
@@ -85,17 +88,17 @@ void open_window(const char* caption, Uint32 extra_flags) {
 // it. The program sets nothing on it, its caption included.
 void make_host_window() {
     prefer_shared_memory_present();
-    const unsigned long id = state.host_window ? state.host_window : x11::root_window();
-    if (const std::optional<std::string> problem = x11::host_window_problem(id)) {
+    const unsigned long id = state.host_window ? state.host_window : host_window::default_window();
+    if (const std::optional<std::string> problem = host_window::problem(id)) {
         fail_with(problem->c_str());
     }
-    // SDL takes the X window's id as its pointer.
+    // SDL takes the X window's id, or the window's handle, as its pointer.
     state.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));  // NOLINT(performance-no-int-to-ptr)
     if (!state.window) {
         fail("SDL_CreateWindowFrom");
     }
     close_at_shut_down(close_window);
-    x11::watch_host_window(state.window);
+    host_window::watch(state.window);
     state.presenter = window_surface_presenter(state.window);
 }
 
@@ -138,6 +141,10 @@ Canvas* start_display(const char* caption, int width, int height) {
     } else {
         make_window(caption);
         show_window(state.window, state.wanted);
+        if (state.over_the_screen) {
+            toggle_full_screen();
+            SDL_ShowCursor(SDL_DISABLE);
+        }
     }
     retake_surface();
     return &*state.canvas;
@@ -146,10 +153,20 @@ Canvas* start_display(const char* caption, int width, int height) {
 void draw_in_host_window(unsigned long id) {
     state.in_host_window = true;
     state.host_window = id;
-    // A window id is an X window's; the host, not the program, keeps the screen saver away.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+    host_window::choose_video_driver();
+    // The host, not the program, keeps the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
+
+bool drawing_in_host_window() { return state.in_host_window; }
+
+void show_over_the_screen() {
+    state.over_the_screen = true;
+    // The screen saver is showing: the system may still turn the screen off.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+bool window_over_the_screen() { return state.over_the_screen; }
 
 SDL_Window* program_window() { return state.window; }
 

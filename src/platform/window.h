@@ -19,9 +19,16 @@ namespace platform {
 Canvas* start_display(const char* caption, int scene_width, int scene_height);
 
 // Before the first display set-up: the window is to be another program's, given by its X window
-// id, or 0 for the root window; a screensaver's host's. It is drawn in as it is, and never mapped,
-// moved, sized, named or read for input.
+// id (or on Windows its handle), or 0 for the root window; a screensaver's host's. It is drawn in as it is, and never
+// mapped, moved, sized, named or read for input.
 void draw_in_host_window(unsigned long id);
+bool drawing_in_host_window();
+
+// Before the first display set-up: the window is to cover the whole screen as a screensaver does,
+// full screen from the start and without the pointer; any key, button or move of the mouse ends
+// the process (see wake.h).
+void show_over_the_screen();
+bool window_over_the_screen();
 
 // The window, its canvas and its presenter; null before the first display set-up.
 SDL_Window* program_window();

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +161,97 @@ TEST(Windows, TheConsoleGetsTheVersionAndTheHelpAndAnUnknownArgumentEndsWithTwo)
     EXPECT_NE(unknown.errors.find("unknown argument \"--bogus\""), std::string::npos) << unknown.errors;
 }
 
+// Windows starts a screensaver by its .scr with /s, /p HWND or /c; the zip's animacoes.scr is the
+// program under that name.
+std::filesystem::path screensaver(const Wine& wine) { return wine.unpacked() / "animacoes.scr"; }
+
+TEST(WindowsScreensaver, SlashSShowsTheBodiesOverTheWholeScreenUntilAKeyOrAMoveOfTheMouse) {
+    XServer server;
+    Wine wine(server);
+    move_pointer(server, 600, 400);
+    for (const bool by_key : {true, false}) {
+        Program program = wine.start(screensaver(wine), {"/s"});
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        ASSERT_TRUE(eventually(
+            [&] {
+                const Rect client = program.client_area();
+                return client.width == scene::WIDTH && client.height == scene::HEIGHT;
+            },
+            5s));
+        expect_about_a_thousand_grey_discs_drifting_slowly(program);
+        if (by_key) {
+            program.press("a");
+        } else {
+            // A pixel or two is a hand resting on the mouse; a real move wakes the desktop.
+            move_pointer(server, 602, 401);
+            let_run(500ms);
+            ASSERT_TRUE(program.running()) << "ended on a move of two pixels";
+            move_pointer(server, 700, 450);
+        }
+        EXPECT_EQ(program.wait_for_exit(10s), 0) << (by_key ? "a key" : "a move") << ": " << program.error_output();
+    }
+}
+
+TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt) {
+    XServer server;
+    Wine wine(server);
+    const std::filesystem::path preview = wine.unpacked() / "preview_window.exe";
+    std::filesystem::copy_file(windows_build() / "preview_window.exe", preview);
+    const std::filesystem::path handle_file = wine.unpacked() / "handle";
+    Program parent = wine.start(preview, {"Z:" + handle_file.string()});
+    std::string handle;
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::ifstream in(handle_file);
+            return static_cast<bool>(in >> handle);
+        },
+        30s))
+        << parent.error_output();
+    XWindow parent_window = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (parent_window = find_window_captioned(server, "animacoes preview")) != 0; }, 10s));
+
+    Program program = wine.start(screensaver(wine), {"/p", handle});
+    Image first;
+    ASSERT_TRUE(eventually(
+        [&] { return find_blobs(first = capture_window(server.connection(), parent_window)).size() > 300; }, 15s))
+        << program.error_output();
+    for (Rgb pixel : first.pixels) {
+        ASSERT_TRUE(pixel.is_black() || (pixel.r == pixel.g && pixel.g == pixel.b))
+            << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
+    }
+    let_run(500ms);
+    EXPECT_NE(capture_window(server.connection(), parent_window), first) << "the bodies did not move";
+
+    request_close_of(server, parent_window);
+    EXPECT_EQ(parent.wait_for_exit(10s), 0);
+    EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
+}
+
+TEST(WindowsScreensaver, ItsSettingsOrNoArgumentSayInAMessageBoxThatThereIsNothingToSet) {
+    XServer server;
+    Wine wine(server);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/c"}, std::vector<std::string>{"/c:65552"}, std::vector<std::string>{}}) {
+        Program program = wine.start(screensaver(wine), arguments);
+        XWindow box = 0;
+        ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "animacoes")) != 0; }, 30s))
+            << "no message box";
+        press_in(server, box, "Return");
+        EXPECT_EQ(program.wait_for_exit(30s), 0);
+    }
+    // An unknown letter, or /p without its window, is refused as on Linux.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/x"}, std::vector<std::string>{"/p"}, std::vector<std::string>{"/p", "zero"}}) {
+        const Wine::Answer refused = wine.answer(screensaver(wine), arguments);
+        EXPECT_EQ(refused.status, 2) << arguments.front();
+    }
+    // A handle that names no window.
+    const Wine::Answer nowhere = wine.answer(screensaver(wine), {"/p", "123456"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.errors.find("no window 123456"), std::string::npos) << nowhere.errors;
+}
+
 TEST(Installer, InstallsSilentlyTheProgramRunsAndTheSilentUninstallLeavesNothingBehind) {
     XServer server;
     Wine wine(server);
@@ -165,8 +259,8 @@ TEST(Installer, InstallsSilentlyTheProgramRunsAndTheSilentUninstallLeavesNothing
         windows_build() / (std::string("animacoes-") + ANIMACOES_VERSION + "-setup.exe");
     ASSERT_EQ(wine.run({setup.string(), "/S"}, 120s), 0);
     const std::filesystem::path folder = wine.drive_c() / "Program Files" / "animacoes";
-    for (const char* file :
-         {"animacoes.exe", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf", "Uninstall.exe", "licences/SDL2.txt"}) {
+    for (const char* file : {"animacoes.exe", "animacoes.scr", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf",
+                             "Uninstall.exe", "licences/SDL2.txt"}) {
         EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
     }
     const std::filesystem::path start_menu =

@@ -66,6 +66,8 @@ void tell(const char* line) {
     MessageBoxW(nullptr, utf16(line).c_str(), L"animacoes", MB_OK | MB_ICONERROR);
 }
 
+void inform(const char* line) { MessageBoxW(nullptr, utf16(line).c_str(), L"animacoes", MB_OK | MB_ICONINFORMATION); }
+
 void sharpen_sleeps() {
     state.sleep_timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
     if (state.sleep_timer) {

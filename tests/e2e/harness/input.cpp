@@ -42,16 +42,24 @@ void press_in(XServer& server, XWindow window, const char* key, std::initializer
     XSync(display, False);
 }
 
-void Program::request_close() {
-    Display* display = server_->connection();
+void Program::request_close() { request_close_of(*server_, window_); }
+
+void request_close_of(XServer& server, XWindow window) {
+    Display* display = server.connection();
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = window_;
+    event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window_, False, NoEventMask, &event);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+void move_pointer(XServer& server, int x, int y) {
+    Display* display = server.connection();
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
     XSync(display, False);
 }
 

@@ -102,6 +102,11 @@ private:
 // what Program::press sends to the program's own.
 void press_in(XServer& server, XWindow window, const char* key, std::initializer_list<const char*> modifiers = {});
 
+// The close button's request (WM_DELETE_WINDOW) to a window of the server's, and the pointer moved
+// to a place on its screen, as a user's hand moves it.
+void request_close_of(XServer& server, XWindow window);
+void move_pointer(XServer& server, int x, int y);
+
 // A shown window of the server's whose caption (_NET_WM_NAME) is `caption`, such as a message box
 // of another process than the one started; 0 when there is none.
 XWindow find_window_captioned(XServer& server, const std::string& caption);
