@@ -5,7 +5,6 @@
 #include "platform/window.h"
 
 #include <cstdlib>
-#include <optional>
 
 namespace platform {
 namespace {
@@ -13,14 +12,12 @@ namespace {
 // A hand resting on the mouse, or a desk that shakes, moves it by a pixel or two.
 constexpr int STILL_PIXELS = 4;
 
-std::optional<SDL_Point> pointer_at;
-
-bool moved_far(const SDL_MouseMotionEvent& motion) {
-    if (!pointer_at) {
-        pointer_at = SDL_Point{motion.x, motion.y};
-        return false;
-    }
-    return std::abs(motion.x - pointer_at->x) > STILL_PIXELS || std::abs(motion.y - pointer_at->y) > STILL_PIXELS;
+// On the desktop's coordinates: a window's own would move with it.
+bool pointer_moved_far() {
+    SDL_Point now{};
+    SDL_GetGlobalMouseState(&now.x, &now.y);
+    const SDL_Point rested = resting_pointer();
+    return std::abs(now.x - rested.x) > STILL_PIXELS || std::abs(now.y - rested.y) > STILL_PIXELS;
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ void end_if_woken(const SDL_Event& event) {
         return;
     }
     const bool woken = event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL ||
-                       event.type == SDL_FINGERDOWN || (event.type == SDL_MOUSEMOTION && moved_far(event.motion));
+                       event.type == SDL_FINGERDOWN || (event.type == SDL_MOUSEMOTION && pointer_moved_far());
     if (woken) {
         shut_down_and_exit();
     }

@@ -6,9 +6,9 @@
 namespace platform {
 
 // Over the whole screen (see show_over_the_screen), a key, a button, the wheel, a touch or a move
-// of the mouse by more than a few pixels shuts down and ends the process with status 0, as the user
-// asked for the desktop back. The first move SDL tells is where the pointer was when the window
-// came under it, and only sets where a move is measured from.
+// of the mouse by more than a few pixels from where it rested shuts down and ends the process with
+// status 0, as the user asked for the desktop back. The move SDL tells as the window comes under a
+// still pointer is no move.
 void end_if_woken(const SDL_Event& event);
 
 }  // namespace platform

@@ -27,8 +27,10 @@ struct {
     // Another program's window to draw in, a screensaver host's; 0 for the root window.
     bool in_host_window = false;
     unsigned long host_window = 0;
-    // The whole screen, as a screensaver: full screen from the start, without the pointer.
+    // The whole screen, as a screensaver: full screen from the start, without the pointer, and
+    // where the pointer rested when it went.
     bool over_the_screen = false;
+    SDL_Point resting_pointer{};
     SDL_Window* window = nullptr;
     // The window's size before any fit, for the fit to its decoration once shown.
     SDL_Point wanted{};
@@ -144,6 +146,7 @@ Canvas* start_display(const char* caption, int width, int height) {
         if (state.over_the_screen) {
             toggle_full_screen();
             SDL_ShowCursor(SDL_DISABLE);
+            SDL_GetGlobalMouseState(&state.resting_pointer.x, &state.resting_pointer.y);
         }
     }
     retake_surface();
@@ -167,6 +170,8 @@ void show_over_the_screen() {
 }
 
 bool window_over_the_screen() { return state.over_the_screen; }
+
+SDL_Point resting_pointer() { return state.resting_pointer; }
 
 SDL_Window* program_window() { return state.window; }
 

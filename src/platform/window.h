@@ -29,6 +29,8 @@ bool drawing_in_host_window();
 // the process (see wake.h).
 void show_over_the_screen();
 bool window_over_the_screen();
+// Where the pointer rested on the desktop when the window went over the screen.
+SDL_Point resting_pointer();
 
 // The window, its canvas and its presenter; null before the first display set-up.
 SDL_Window* program_window();
