@@ -3,12 +3,6 @@
 # SDL's two DLLs, the font and every licence.
 enable_language(RC)
 
-set_target_properties(animacoes PROPERTIES WIN32_EXECUTABLE ON)
-# SDL's WinMain hands main() its arguments in UTF-8.
-target_link_libraries(animacoes PRIVATE SDL2::SDL2main)
-# libstdc++, libgcc and winpthreads inside the program: no runtime DLLs of MinGW's to ship.
-target_link_options(animacoes PRIVATE -static)
-
 # The icon from the desktop's SVG, at the sizes Windows shows.
 find_program(ANIMACOES_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ANIMACOES_ICOTOOL icotool REQUIRED)
@@ -30,9 +24,21 @@ string(REPLACE "." "," ANIMACOES_WINDOWS_VERSION_COMMAS ${ANIMACOES_WINDOWS_VERS
 set(ANIMACOES_MANIFEST ${CMAKE_BINARY_DIR}/windows/animacoes.manifest)
 configure_file(src/platform/windows/animacoes.manifest ${ANIMACOES_MANIFEST} @ONLY)
 configure_file(src/platform/windows/animacoes.rc.in ${CMAKE_BINARY_DIR}/windows/animacoes.rc @ONLY)
-target_sources(animacoes PRIVATE ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
 set_source_files_properties(${CMAKE_BINARY_DIR}/windows/animacoes.rc PROPERTIES
   OBJECT_DEPENDS "${ANIMACOES_ICON};${ANIMACOES_MANIFEST}")
+
+# The same program as a screensaver: Windows starts animacoes.scr with /s, /p HWND or /c.
+add_executable(animacoes_screensaver src/main.cpp)
+set_target_properties(animacoes_screensaver PROPERTIES OUTPUT_NAME animacoes SUFFIX .scr)
+target_link_libraries(animacoes_screensaver PRIVATE animacoes_core animacoes_warnings)
+foreach(target animacoes animacoes_screensaver)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
+  # SDL's WinMain hands main() its arguments in UTF-8.
+  target_link_libraries(${target} PRIVATE SDL2::SDL2main)
+  # libstdc++, libgcc and winpthreads inside the program: no runtime DLLs of MinGW's to ship.
+  target_link_options(${target} PRIVATE -static)
+endforeach()
 
 # The libraries' licences, which tools/windows_libraries.sh put beside them.
 find_path(ANIMACOES_WINDOWS_LICENCES SDL2_ttf.txt PATH_SUFFIXES licences REQUIRED
@@ -50,12 +56,6 @@ while(ANIMACOES_LICENCES)
   list(POP_FRONT ANIMACOES_LICENCES from to)
   install(FILES ${from} DESTINATION licences RENAME ${to})
 endwhile()
-
-# The same program as a screensaver: Windows starts animacoes.scr with /s, /p HWND or /c.
-add_executable(animacoes_screensaver src/main.cpp ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
-set_target_properties(animacoes_screensaver PROPERTIES WIN32_EXECUTABLE ON OUTPUT_NAME animacoes SUFFIX .scr)
-target_link_libraries(animacoes_screensaver PRIVATE animacoes_core animacoes_warnings SDL2::SDL2main)
-target_link_options(animacoes_screensaver PRIVATE -static)
 
 install(TARGETS animacoes animacoes_screensaver RUNTIME DESTINATION .)
 install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 SDL2_ttf::SDL2_ttf RUNTIME DESTINATION .)

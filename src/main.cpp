@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
     }
     // A host's window, or the screen as a screensaver's, shows an animation, never the menu: nobody
     // types in it.
-    const bool in_host_window = request.host != command_line::Host::none;
+    const bool as_screensaver = request.host != command_line::Host::none;
     if (request.animation == command_line::Animation::fireworks) {
         fireworks_animation::main();
     }
-    if (request.animation == command_line::Animation::celestial_bodies || in_host_window) {
+    if (request.animation == command_line::Animation::celestial_bodies || as_screensaver) {
         celestial_bodies_animation::main();
     }
     menu::start_up();

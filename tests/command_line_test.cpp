@@ -42,15 +42,35 @@ TEST(CommandLine, WindowIdsAreHexadecimalAfter0xOrDecimalAndNeverZero) {
     }
 }
 
+// What a command line asks for, or the argument it refuses.
+struct Case {
+    std::vector<const char*> arguments;
+    Request::Kind kind;
+    Host host;
+    unsigned long window_id;
+    std::optional<Animation> animation;
+    const char* refused;
+};
+
+void expect_read(const char* program, const Case& c) {
+    std::vector<const char*> argv{program};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::string told = program;
+    for (const char* argument : c.arguments) {
+        told += std::string(" ") + argument;
+    }
+    const Request request = command_line::read(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(request.kind, c.kind) << told;
+    if (c.kind == Request::refused) {
+        EXPECT_STREQ(request.refused_argument, c.refused) << told;
+        return;
+    }
+    EXPECT_EQ(request.host, c.host) << told;
+    EXPECT_EQ(request.window_id, c.window_id) << told;
+    EXPECT_EQ(request.animation, c.animation) << told;
+}
+
 TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumentItCannotTake) {
-    struct Case {
-        std::vector<const char*> arguments;
-        Request::Kind kind;
-        Host host;
-        unsigned long window_id;
-        std::optional<Animation> animation;
-        const char* refused;
-    };
     const Case cases[] = {
         {{}, Request::run, Host::none, 0, std::nullopt, nullptr},
         {{"--window-id", "0x1e00004"}, Request::run, Host::window, 0x1e00004, std::nullopt, nullptr},
@@ -87,72 +107,39 @@ TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumen
         {{"--root", "extra"}, Request::refused, Host::none, 0, std::nullopt, "extra"},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv{"animacoes"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        std::string told;
-        for (const char* argument : c.arguments) {
-            told += std::string(" ") + argument;
-        }
-        const Request request = command_line::read(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(request.kind, c.kind) << told;
-        if (c.kind == Request::refused) {
-            EXPECT_STREQ(request.refused_argument, c.refused) << told;
-            continue;
-        }
-        EXPECT_EQ(request.host, c.host) << told;
-        EXPECT_EQ(request.window_id, c.window_id) << told;
-        EXPECT_EQ(request.animation, c.animation) << told;
+        expect_read("animacoes", c);
     }
 }
 
 TEST(CommandLine, NamedAsAScreensaverItReadsWindowsArgumentsForOneAndRefusesAnyOther) {
-    struct Case {
+    const struct {
         const char* program;
-        std::vector<const char*> arguments;
-        Request::Kind kind;
-        Host host;
-        unsigned long window_id;
-        const char* refused;
-    };
-    const Case cases[] = {
-        {"C:\\Windows\\animacoes.scr", {"/s"}, Request::run, Host::screen, 0, nullptr},
-        {"animacoes.SCR", {"/S"}, Request::run, Host::screen, 0, nullptr},
-        {"animacoes.scr", {"-s"}, Request::run, Host::screen, 0, nullptr},
-        {"animacoes.scr", {"/p", "65552"}, Request::run, Host::window, 65552, nullptr},
-        {"animacoes.scr", {"/P:65552"}, Request::run, Host::window, 65552, nullptr},
-        {"animacoes.scr", {}, Request::settings, Host::none, 0, nullptr},
-        {"animacoes.scr", {"/c"}, Request::settings, Host::none, 0, nullptr},
-        {"animacoes.scr", {"/c:65552"}, Request::settings, Host::none, 0, nullptr},
-        {"animacoes.scr", {"/c", "65552"}, Request::settings, Host::none, 0, nullptr},
-        {"animacoes.scr", {"/p"}, Request::refused, Host::none, 0, "/p"},
-        {"animacoes.scr", {"/p", "0"}, Request::refused, Host::none, 0, "0"},
-        {"animacoes.scr", {"/p:x"}, Request::refused, Host::none, 0, "/p:x"},
-        {"animacoes.scr", {"/s:1"}, Request::refused, Host::none, 0, "/s:1"},
-        {"animacoes.scr", {"/s", "extra"}, Request::refused, Host::none, 0, "extra"},
-        {"animacoes.scr", {"/p", "7", "extra"}, Request::refused, Host::none, 0, "extra"},
-        {"animacoes.scr", {"/a"}, Request::refused, Host::none, 0, "/a"},
-        {"animacoes.scr", {"/sx"}, Request::refused, Host::none, 0, "/sx"},
-        {"animacoes.scr", {"--root"}, Request::refused, Host::none, 0, "--root"},
+        Case reading;
+    } cases[] = {
+        {"C:\\Windows\\animacoes.scr", {{"/s"}, Request::run, Host::screen, 0, std::nullopt, nullptr}},
+        {"animacoes.SCR", {{"/S"}, Request::run, Host::screen, 0, std::nullopt, nullptr}},
+        {"animacoes.scr", {{"-s"}, Request::run, Host::screen, 0, std::nullopt, nullptr}},
+        {"animacoes.scr", {{"/p", "65552"}, Request::run, Host::window, 65552, std::nullopt, nullptr}},
+        {"animacoes.scr", {{"/P:65552"}, Request::run, Host::window, 65552, std::nullopt, nullptr}},
+        {"animacoes.scr", {{}, Request::settings, Host::none, 0, std::nullopt, nullptr}},
+        {"animacoes.scr", {{"/c"}, Request::settings, Host::none, 0, std::nullopt, nullptr}},
+        {"animacoes.scr", {{"/c:65552"}, Request::settings, Host::none, 0, std::nullopt, nullptr}},
+        {"animacoes.scr", {{"/c", "65552"}, Request::settings, Host::none, 0, std::nullopt, nullptr}},
+        {"animacoes.scr", {{"/p"}, Request::refused, Host::none, 0, std::nullopt, "/p"}},
+        {"animacoes.scr", {{"/p", "0"}, Request::refused, Host::none, 0, std::nullopt, "0"}},
+        {"animacoes.scr", {{"/p:x"}, Request::refused, Host::none, 0, std::nullopt, "/p:x"}},
+        {"animacoes.scr", {{"/s:1"}, Request::refused, Host::none, 0, std::nullopt, "/s:1"}},
+        {"animacoes.scr", {{"/s", "extra"}, Request::refused, Host::none, 0, std::nullopt, "extra"}},
+        {"animacoes.scr", {{"/p", "7", "extra"}, Request::refused, Host::none, 0, std::nullopt, "extra"}},
+        {"animacoes.scr", {{"/a"}, Request::refused, Host::none, 0, std::nullopt, "/a"}},
+        {"animacoes.scr", {{"/sx"}, Request::refused, Host::none, 0, std::nullopt, "/sx"}},
+        {"animacoes.scr", {{"--root"}, Request::refused, Host::none, 0, std::nullopt, "--root"}},
         // Under its own name the program takes none of them.
-        {"animacoes.exe", {"/s"}, Request::refused, Host::none, 0, "/s"},
-        {"animacoes", {}, Request::run, Host::none, 0, nullptr},
+        {"animacoes.exe", {{"/s"}, Request::refused, Host::none, 0, std::nullopt, "/s"}},
+        {"animacoes", {{}, Request::run, Host::none, 0, std::nullopt, nullptr}},
     };
-    for (const Case& c : cases) {
-        std::vector<const char*> argv{c.program};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        std::string told = c.program;
-        for (const char* argument : c.arguments) {
-            told += std::string(" ") + argument;
-        }
-        const Request request = command_line::read(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(request.kind, c.kind) << told;
-        if (c.kind == Request::refused) {
-            EXPECT_STREQ(request.refused_argument, c.refused) << told;
-            continue;
-        }
-        EXPECT_EQ(request.host, c.host) << told;
-        EXPECT_EQ(request.window_id, c.window_id) << told;
-        EXPECT_EQ(request.animation, std::nullopt) << told;
+    for (const auto& c : cases) {
+        expect_read(c.program, c.reading);
     }
 }
 

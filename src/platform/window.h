@@ -19,8 +19,8 @@ namespace platform {
 Canvas* start_display(const char* caption, int scene_width, int scene_height);
 
 // Before the first display set-up: the window is to be another program's, given by its X window
-// id (or on Windows its handle), or 0 for the root window; a screensaver's host's. It is drawn in as it is, and never
-// mapped, moved, sized, named or read for input.
+// id (on Windows its handle), or 0 for the root window; a screensaver's host's. It is drawn in as
+// it is, and never mapped, moved, sized, named or read for input.
 void draw_in_host_window(unsigned long id);
 bool drawing_in_host_window();
 

@@ -13,8 +13,6 @@ namespace {
 
 using namespace e2e;
 
-const char* const BODIES = "Movimento dos Astros Celestes";
-
 // Laptops, desktops with and without a panel, and a 4K screen, all under openbox.
 const Screen DESKTOPS[] = {
     {1920, 1080, 24, true, 0}, {1920, 1080, 24, true, 40}, {1366, 768, 24, true, 0},
@@ -169,14 +167,14 @@ TEST(Desktop, OnALaptopScreenBothAnimationsFillTheLetterboxedScene) {
     XServer server({1366, 768, 24, true, 0});
     {
         Program program(server);
-        ASSERT_TRUE(program.choose("1", {}, BODIES)) << program.error_output();
+        ASSERT_TRUE(program.choose("1", {}, BODIES_CAPTION)) << program.error_output();
         const Rect client = program.client_area();
         const Image image = bodies_at(program, client.width, client.height);
         expect_bodies_fill(image, scene_in(image.width, image.height), "bodies at 1366 x 768");
         EXPECT_TRUE(ends_on_escape(program));
     }
     Program program(server);
-    ASSERT_TRUE(program.choose("2", {}, "Fogos de Artifício")) << program.error_output();
+    ASSERT_TRUE(program.choose("2", {}, FIREWORKS_CAPTION)) << program.error_output();
     const Rect client = program.client_area();
     const Scene scene = scene_in(client.width, client.height);
     // New fireworks show along the bottom edge of the scene, older ones high above it.
@@ -203,7 +201,7 @@ TEST(Desktop, OnALaptopScreenBothAnimationsFillTheLetterboxedScene) {
 void expect_full_screen_and_back(const Screen& screen) {
     XServer server(screen);
     Program program(server);
-    ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
+    ASSERT_TRUE(program.choose("1", {}, BODIES_CAPTION)) << name(screen) << program.error_output();
     const Rect windowed = program.client_area();
     const Image before = bodies_at(program, windowed.width, windowed.height);
 
@@ -227,7 +225,7 @@ void expect_full_screen_and_back(const Screen& screen) {
                       << " x " << windowed.height;
     const Image again = bodies_at(program, windowed.width, windowed.height);
     EXPECT_NE(again, before) << name(screen) << ": the bodies drifted on";
-    EXPECT_EQ(program.caption(), BODIES) << name(screen);
+    EXPECT_EQ(program.caption(), BODIES_CAPTION) << name(screen);
     EXPECT_TRUE(ends_on_escape(program)) << name(screen);
 }
 
@@ -246,7 +244,7 @@ TEST(Desktop, F11OnTheMenuChoosesNothingAndEscapeStillEndsInFullScreen) {
     EXPECT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s));
     EXPECT_EQ(program.caption(), "Escolha uma Animação");
     program.press("1");
-    EXPECT_TRUE(program.wait_for_caption(BODIES)) << program.caption();
+    EXPECT_TRUE(program.wait_for_caption(BODIES_CAPTION)) << program.caption();
     EXPECT_TRUE(ends_on_escape(program));
 }
 
@@ -255,7 +253,7 @@ TEST(Desktop, F11OnTheMenuChoosesNothingAndEscapeStillEndsInFullScreen) {
 void expect_resize_keeps_the_scene_filled(const Screen& screen) {
     XServer server(screen);
     Program program(server);
-    ASSERT_TRUE(program.choose("1", {}, BODIES)) << name(screen) << program.error_output();
+    ASSERT_TRUE(program.choose("1", {}, BODIES_CAPTION)) << name(screen) << program.error_output();
     const Rect start = program.client_area();
     // Taller than the scene, then wider: bars above and below, then left and right.
     for (const auto& [width, height] :
@@ -300,19 +298,6 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, EveryDesktop,
                          [](const testing::TestParamInfo<WindowManager>& info) {
                              return std::string(info.param == WindowManager::kwin ? "kwin" : name_of(info.param));
                          });
-
-// The tallest of the menu's five lines, once they are on screen; 0 if they never are.
-int tallest_line(Program& program) {
-    std::vector<Band> bands;
-    if (!eventually([&] { return (bands = find_bands(program.capture())).size() == 5; }, 5s)) {
-        return 0;
-    }
-    int tallest = 0;
-    for (const Band& band : bands) {
-        tallest = std::max(tallest, band.bottom - band.top + 1);
-    }
-    return tallest;
-}
 
 // The menu's tallest line at 100 % where the window has the scene's own size, scale 1.
 int tallest_line_at_one() {
@@ -373,7 +358,7 @@ TEST(Desktop, AtTheDesktopsScaleTheWindowIsScaledAsFarAsItFitsAndTheTextWithIt) 
             << c.what << ": lines " << tallest << " px tall, " << at_one << " px at 100 %";
         if (c.scale == 2 && c.environment.empty()) {
             program.press("1");
-            ASSERT_TRUE(program.wait_for_caption(BODIES)) << c.what;
+            ASSERT_TRUE(program.wait_for_caption(BODIES_CAPTION)) << c.what;
             const Image image = bodies_at(program, client.width, client.height);
             expect_bodies_fill(image, scene_in(image.width, image.height), c.what);
         }
@@ -398,7 +383,7 @@ TEST(Desktop, FullScreenOnA4KScreenShowsTheMenuTextAtTwiceItsSize) {
 
 // Through Xwayland, as SDL 2.26 goes by default in GNOME's Wayland session.
 TEST(GnomeOnWayland, TheMenuIsDrawnCentredAndEachDigitStartsItsAnimationUntilEscape) {
-    for (const auto& [key, caption] : {std::pair{"1", BODIES}, std::pair{"2", "Fogos de Artifício"}}) {
+    for (const auto& [key, caption] : {std::pair{"1", BODIES_CAPTION}, std::pair{"2", FIREWORKS_CAPTION}}) {
         XServer server(GnomeOnWayland{}, {1920, 1080, 24, true, 0});
         Program program(server);
         ASSERT_TRUE(program.wait_for_window()) << program.error_output();
@@ -433,7 +418,7 @@ bool operator==(const Rect& a, const Rect& b) {
 // that one. Nothing is said on stderr.
 TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
     for (const GnomeOnWayland session : {GnomeOnWayland{2560, 1440}, GnomeOnWayland{1366, 768}}) {
-        for (const auto& [key, caption] : {std::pair{"1", BODIES}, std::pair{"2", "Fogos de Artifício"}}) {
+        for (const auto& [key, caption] : {std::pair{"1", BODIES_CAPTION}, std::pair{"2", FIREWORKS_CAPTION}}) {
             const std::string where = std::string(caption) + " beside a " + std::to_string(session.second_width) +
                                       " x " + std::to_string(session.second_height) + " monitor";
             XServer server(session, {1920, 1080, 24, true, 0});
@@ -497,7 +482,7 @@ TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     // software OpenGL before the window is shown, which a loaded machine makes slow.
     ASSERT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 30s)) << program.error_output();
     program.press("2");
-    EXPECT_TRUE(program.wait_for_caption("Fogos de Artifício")) << program.caption();
+    EXPECT_TRUE(program.wait_for_caption(FIREWORKS_CAPTION)) << program.caption();
     EXPECT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
     EXPECT_TRUE(ends_on_escape(program));
     EXPECT_EQ(program.error_output(), "");

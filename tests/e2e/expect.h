@@ -14,6 +14,8 @@
 namespace e2e {
 
 inline constexpr const char* MENU_CAPTION = "Escolha uma Animação";
+inline constexpr const char* BODIES_CAPTION = "Movimento dos Astros Celestes";
+inline constexpr const char* FIREWORKS_CAPTION = "Fogos de Artifício";
 
 // The rows of the scene that the menu's five lines are centred on.
 constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
@@ -30,6 +32,19 @@ inline testing::AssertionResult ends_on_escape(Program& program) {
     }
     return testing::AssertionFailure() << "Escape ended with " << (status ? std::to_string(*status) : "no ending")
                                        << "; stderr: " << program.error_output();
+}
+
+// The tallest of the menu's five lines, once they are on screen; 0 if they never are.
+inline int tallest_line(Program& program) {
+    std::vector<Band> bands;
+    if (!eventually([&] { return (bands = find_bands(program.capture())).size() == 5; }, 10s)) {
+        return 0;
+    }
+    int tallest = 0;
+    for (const Band& band : bands) {
+        tallest = std::max(tallest, band.bottom - band.top + 1);
+    }
+    return tallest;
 }
 
 // Whether a picture is not all black.

@@ -17,22 +17,6 @@ namespace {
 
 using namespace e2e;
 
-const char* const BODIES = "Movimento dos Astros Celestes";
-const char* const FIREWORKS = "Fogos de Artifício";
-
-// The menu's tallest line, once its five lines show.
-int tallest_line(Program& program) {
-    std::vector<Band> bands;
-    if (!eventually([&] { return (bands = find_bands(program.capture())).size() == 5; }, 10s)) {
-        return 0;
-    }
-    int tallest = 0;
-    for (const Band& band : bands) {
-        tallest = std::max(tallest, band.bottom - band.top + 1);
-    }
-    return tallest;
-}
-
 TEST(Windows, TheMenuShowsItsFiveLinesCentredAndEndsOnEscape) {
     XServer server;
     Wine wine(server);
@@ -48,12 +32,12 @@ TEST(Windows, OneShowsTheBodiesDriftingAndTwoTheFireworksRisingEachUntilEscape) 
     Wine wine(server);
     {
         Program program = wine.start(wine.program());
-        ASSERT_TRUE(program.choose("1", {}, BODIES)) << program.caption() << program.error_output();
+        ASSERT_TRUE(program.choose("1", {}, BODIES_CAPTION)) << program.caption() << program.error_output();
         expect_about_a_thousand_grey_discs_drifting_slowly(program);
         EXPECT_TRUE(ends_on_escape(program));
     }
     Program program = wine.start(wine.program());
-    ASSERT_TRUE(program.choose("2", {}, FIREWORKS)) << program.caption() << program.error_output();
+    ASSERT_TRUE(program.choose("2", {}, FIREWORKS_CAPTION)) << program.caption() << program.error_output();
     expect_discs_of_the_fireworks_colours_rising(program);
     EXPECT_TRUE(ends_on_escape(program));
 }
@@ -65,7 +49,7 @@ TEST(Windows, TheCloseRequestEndsEachScreenWithStatusZero) {
         Program program = wine.start(wine.program());
         ASSERT_TRUE(program.wait_for_window()) << program.error_output();
         if (key) {
-            ASSERT_TRUE(program.choose(key, {}, key == std::string("1") ? BODIES : FIREWORKS)) << key;
+            ASSERT_TRUE(program.choose(key, {}, key == std::string("1") ? BODIES_CAPTION : FIREWORKS_CAPTION)) << key;
         }
         program.request_close();
         EXPECT_EQ(program.wait_for_exit(10s), 0) << (key ? key : "the menu") << ": " << program.error_output();

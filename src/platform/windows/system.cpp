@@ -14,8 +14,12 @@
 namespace platform::system {
 namespace {
 
-// Windows 10 1803's flag, which MinGW-w64 10's headers do not define yet.
+#ifdef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+constexpr DWORD HIGH_RESOLUTION_TIMER = CREATE_WAITABLE_TIMER_HIGH_RESOLUTION;
+#else
+// Windows 10 1803's flag, which MinGW-w64 10's headers (Debian 12's) do not define.
 constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
+#endif
 
 struct SystemState {
     // Whether stderr reaches somebody: a console, a file or a pipe.
@@ -71,7 +75,10 @@ void inform(const char* line) { MessageBoxW(nullptr, utf16(line).c_str(), L"anim
 void sharpen_sleeps() {
     state.sleep_timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
     if (state.sleep_timer) {
-        close_at_shut_down([] { CloseHandle(state.sleep_timer); });
+        close_at_shut_down([] {
+            CloseHandle(state.sleep_timer);
+            state.sleep_timer = nullptr;
+        });
         return;
     }
     // Before Windows 10 1803, sleeps end on the system's timer ticks, 15.6 ms apart unless a
