@@ -88,7 +88,14 @@ inline void expect_five_white_lines_centred(Program& program) {
 inline void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program) {
     Image first;
     ASSERT_TRUE(eventually([&] { return find_blobs(first = program.capture()).size() > 500; }, 5s));
-
+    // Under Wine a look may still catch a few of the menu's pixels in the first frames; the field
+    // is then of the bodies alone within a moment.
+    auto bodies_alone = [](const Image& image) {
+        return std::ranges::all_of(image.pixels, [](Rgb pixel) { return pixel.is_black() || is_grey_body(pixel); });
+    };
+    if (!bodies_alone(first)) {
+        eventually([&] { return bodies_alone(first = program.capture()); }, 2s);
+    }
     for (Rgb pixel : first.pixels) {
         ASSERT_TRUE(pixel.is_black() || is_grey_body(pixel))
             << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
@@ -142,10 +149,12 @@ inline void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program)
 // The fireworks, once their caption shows: round yellow, orange and red discs that rise.
 inline void expect_discs_of_the_fireworks_colours_rising(Program& program) {
     Image first;
-    // The caption changes before the first frame is shown, over the menu's grey text.
+    // The caption changes before the first frame is shown, over the menu's grey text. Ten
+    // fireworks at least, as a second after the start: with four, one pair that overlaps was a
+    // quarter of them.
     auto fireworks_shown = [&] {
         const std::vector<Blob> blobs = find_blobs(first = program.capture());
-        return blobs.size() >= 4 && std::ranges::none_of(blobs, [](const Blob& blob) {
+        return blobs.size() >= 10 && std::ranges::none_of(blobs, [](const Blob& blob) {
                    return blob.colour.r == blob.colour.g && blob.colour.g == blob.colour.b;
                });
     };

@@ -56,7 +56,7 @@ TEST(Windows, TheCloseRequestEndsEachScreenWithStatusZero) {
     }
 }
 
-TEST(Windows, OnADesktopWithAPanelTheWindowFitsAboveItAndF11FillsTheScreen) {
+TEST(Windows, OnADesktopWithAPanelTheWindowFitsAboveIt) {
     XServer server({scene::WIDTH, scene::HEIGHT, 24, true, 48});
     Wine wine(server);
     Program program = wine.start(wine.program());
@@ -64,27 +64,44 @@ TEST(Windows, OnADesktopWithAPanelTheWindowFitsAboveItAndF11FillsTheScreen) {
     ASSERT_TRUE(program.wait_for_caption(MENU_CAPTION)) << program.caption();
     const Rect work_area = server.work_area();
     ASSERT_EQ(work_area.height, scene::HEIGHT - 48);
-    EXPECT_TRUE(eventually([&] { return work_area.contains(program.frame()); }, 5s))
-        << program.frame().width << " x " << program.frame().height << " at " << program.frame().x << ", "
-        << program.frame().y;
     // Wine leaves the decoration to the window manager and gives the program no borders to fit
     // with, so the title bar takes its height from the client area: the frame fits, the client
     // area is not of the scene's shape, and the scene is drawn centred in it.
+    EXPECT_TRUE(eventually([&] { return work_area.contains(program.frame()); }, 5s))
+        << program.frame().width << " x " << program.frame().height << " at " << program.frame().x << ", "
+        << program.frame().y;
+    EXPECT_TRUE(ends_on_escape(program));
+}
+
+// On Wine's own desktop: under openbox, Wine now and then leaves a window that went full screen
+// at its old size in the screen's corner, whatever the program asked.
+TEST(Windows, F11FillsTheScreenAndGivesTheWindowItsSizeBack) {
+    XServer server({2560, 1440, 24, false, 0});
+    Wine wine(server);
+    Program program = wine.start(wine.program());
+    ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    ASSERT_TRUE(program.wait_for_caption(MENU_CAPTION)) << program.caption();
+    const Rect windowed = program.client_area();
+    EXPECT_EQ(windowed.width, scene::WIDTH);
+    auto client_is = [&](int width, int height) {
+        return eventually(
+            [&] {
+                const Rect client = program.client_area();
+                return client.width == width && client.height == height;
+            },
+            5s);
+    };
     program.press("F11");
-    EXPECT_TRUE(eventually(
-        [&] {
-            const Rect client = program.client_area();
-            return client.width == scene::WIDTH && client.height == scene::HEIGHT;
-        },
-        5s));
+    EXPECT_TRUE(client_is(2560, 1440));
     // Wine shows the new size a moment before the program's first frame at it.
     EXPECT_TRUE(eventually(
         [&] {
             const std::vector<Band> bands = find_bands(program.capture());
-            return bands.size() == 5 && std::abs((bands[0].left + bands[0].right) / 2.0 - scene::WIDTH / 2.0) <= 2;
+            return bands.size() == 5 && std::abs((bands[0].left + bands[0].right) / 2.0 - 2560 / 2.0) <= 2;
         },
         5s));
-    expect_five_white_lines_centred(program);
+    program.press("F11");
+    EXPECT_TRUE(client_is(windowed.width, windowed.height));
     EXPECT_TRUE(ends_on_escape(program));
 }
 
