@@ -123,6 +123,9 @@ void make_window(const char* caption) {
     fall_back_to_default_present();
     open_window(caption, 0);
     state.presenter = window_surface_presenter(state.window);
+    if (!SDL_GetWindowSurface(state.window)) {
+        fail("SDL_GetWindowSurface");
+    }
 }
 
 }  // namespace

@@ -474,6 +474,7 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
 
 TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     XServer server({1920, 1080, 30, false, 0});
+    TopLevelMaps maps(server);
     // SDL's default path here loads Mesa's OpenGL, which keeps 2 × 56 bytes and is unloaded at
     // SDL_Quit, before the leak check.
     Program program(server, ANIMACOES_EXECUTABLE, sanitizer_options_without_leak_checks());
@@ -481,6 +482,9 @@ TEST(Desktop, OnAThirtyBitScreenTheMenuIsDrawnAndTheKeysWork) {
     // The key is pressed once the menu shows: SDL's default path builds its renderer on Mesa's
     // software OpenGL before the window is shown, which a loaded machine makes slow.
     ASSERT_TRUE(eventually([&] { return find_bands(program.capture()).size() == 5; }, 30s)) << program.error_output();
+    // A window shown and then made anew for the default path's renderer would leave whoever found
+    // the first one (a screen capture, a window manager) holding a window that is gone.
+    EXPECT_EQ(maps.count(), 1);
     program.press("2");
     EXPECT_TRUE(program.wait_for_caption(FIREWORKS_CAPTION)) << program.caption();
     EXPECT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));

@@ -145,4 +145,24 @@ XServer& x_server() {
     return server;
 }
 
+TopLevelMaps::TopLevelMaps(const XServer& server) : display_(XOpenDisplay(server.display_name().c_str())) {
+    if (!display_) {
+        throw std::runtime_error("cannot connect to " + server.display_name());
+    }
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+}
+
+TopLevelMaps::~TopLevelMaps() { XCloseDisplay(display_); }
+
+int TopLevelMaps::count() {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        maps_ += event.type == MapNotify ? 1 : 0;
+    }
+    return maps_;
+}
+
 }  // namespace e2e

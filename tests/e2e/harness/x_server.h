@@ -102,6 +102,22 @@ private:
     _XDisplay* display_ = nullptr;
 };
 
+// Counts the top-level windows the server maps from this object's making on, as a client that
+// watches the root's children sees them.
+class TopLevelMaps {
+public:
+    explicit TopLevelMaps(const XServer& server);
+    ~TopLevelMaps();
+    TopLevelMaps(const TopLevelMaps&) = delete;
+    TopLevelMaps& operator=(const TopLevelMaps&) = delete;
+
+    int count();
+
+private:
+    _XDisplay* display_;
+    int maps_ = 0;
+};
+
 // The one Xvfb of this test program.
 XServer& x_server();
 
