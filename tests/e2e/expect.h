@@ -47,11 +47,6 @@ inline int tallest_line(Program& program) {
     return tallest;
 }
 
-// Whether a picture is not all black.
-inline bool has_ink(const Image& image) {
-    return std::ranges::any_of(image.pixels, [](Rgb pixel) { return !pixel.is_black(); });
-}
-
 // Whether a patch lies wholly inside the picture, not cut by its edge.
 inline bool inside(const Blob& blob, const Image& image) {
     return blob.left > 0 && blob.top > 0 && blob.right < image.width - 1 && blob.bottom < image.height - 1;
@@ -64,7 +59,10 @@ inline const Rgb FIREWORK_COLOURS[] = {{255, 255, 0}, {255, 165, 0}, {255, 0, 0}
 inline void expect_five_white_lines_centred(Program& program) {
     EXPECT_EQ(program.caption(), MENU_CAPTION);
     Image image;
-    ASSERT_TRUE(eventually([&] { return has_ink(image = program.capture()); }, 5s));
+    std::vector<Band> bands;
+    // Under Wine a look at the window's first frames may find less than the whole menu (four lines
+    // once, on a loaded machine): it is taken again until it holds five.
+    eventually([&] { return (bands = find_bands(image = program.capture())).size() == 5; }, 5s);
     ASSERT_EQ(image.width, scene::WIDTH);
     ASSERT_EQ(image.height, scene::HEIGHT);
 
@@ -74,7 +72,6 @@ inline void expect_five_white_lines_centred(Program& program) {
         white = white || pixel.r == 255;
     }
     EXPECT_TRUE(white);
-    const std::vector<Band> bands = find_bands(image);
     ASSERT_EQ(bands.size(), 5u) << "five lines, lines 4 and 5 not touching";
     for (std::size_t i = 0; i < bands.size(); ++i) {
         EXPECT_NEAR((bands[i].left + bands[i].right) / 2.0, 960, 2) << "line " << i + 1;
