@@ -102,8 +102,8 @@ private:
     _XDisplay* display_ = nullptr;
 };
 
-// Counts the top-level windows the server maps from this object's making on, as a client that
-// watches the root's children sees them.
+// Counts the maps of top-level windows from this object's making on (a window mapped twice counts
+// twice), as a client that watches the root's children sees them.
 class TopLevelMaps {
 public:
     explicit TopLevelMaps(const XServer& server);
