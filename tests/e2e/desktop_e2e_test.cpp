@@ -111,14 +111,40 @@ Image bodies_at(Program& program, int width, int height) {
 // kwin_x11 draws no frame in a test machine: its decoration plugin needs Plasma's QML modules.
 bool draws_frames(WindowManager manager) { return manager != WindowManager::kwin; }
 
+// Whether the picture holds the menu's five lines, each on its point in a scene of the picture's size.
+bool lines_at_their_points(const Image& image) {
+    const std::vector<Band> bands = find_bands(image);
+    if (bands.size() != 5) {
+        return false;
+    }
+    const Scene scene = scene_in(image.width, image.height);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (std::abs((bands[i].left + bands[i].right) / 2.0 - (scene.area.x + 960 * scene.scale)) > 2 ||
+            std::abs((bands[i].top + bands[i].bottom) / 2.0 - (scene.area.y + LINE_ROWS[i] * scene.scale)) > 6) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The window's picture once the menu's lines are on their points, or the last look after 5 s.
+// A window manager sizes the window anew once it is shown (to its frame), and may grant that
+// only after SDL has stopped waiting for it (mutter, under load): until the program has drawn at
+// the new size, the window shows a corner of the frame drawn at the old.
+Image menu_at_its_size(Program& program) {
+    Image image;
+    eventually([&] { return lines_at_their_points(image = program.capture()); }, 5s);
+    return image;
+}
+
 // The menu's window, frame and all, inside the work area, with its five lines centred on their
 // points at the window's scale; Escape ends it. Gives the scale and the tallest line's height.
 std::pair<double, int> expect_menu_whole_and_centred(const Screen& screen) {
     XServer server(screen);
     Program program(server);
     EXPECT_TRUE(program.wait_for_window()) << name(screen) << program.error_output();
-    Image image;
-    const bool drawn = eventually([&] { return find_bands(image = program.capture()).size() == 5; }, 5s);
+    const Image image = menu_at_its_size(program);
+    const bool drawn = find_bands(image).size() == 5;
     EXPECT_TRUE(drawn) << name(screen) << ": five lines on screen";
     if (!drawn) {
         return {0, 0};
@@ -387,8 +413,8 @@ TEST(GnomeOnWayland, TheMenuIsDrawnCentredAndEachDigitStartsItsAnimationUntilEsc
         XServer server(GnomeOnWayland{}, {1920, 1080, 24, true, 0});
         Program program(server);
         ASSERT_TRUE(program.wait_for_window()) << program.error_output();
-        std::vector<Band> bands;
-        ASSERT_TRUE(eventually([&] { return (bands = find_bands(program.capture())).size() == 5; }, 5s));
+        const std::vector<Band> bands = find_bands(menu_at_its_size(program));
+        ASSERT_EQ(bands.size(), 5u);
         const Rect client = program.client_area();
         const Scene scene = scene_in(client.width, client.height);
         for (std::size_t i = 0; i < bands.size(); ++i) {
