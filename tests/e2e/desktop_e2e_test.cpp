@@ -31,20 +31,6 @@ std::string name(const Screen& screen) {
     return out.str();
 }
 
-// Where the scene lies in a window of the given size: one uniform scale, centred.
-struct Scene {
-    double scale;
-    Rect area;
-};
-
-Scene scene_in(int width, int height) {
-    const double scale =
-        std::min(static_cast<double>(width) / scene::WIDTH, static_cast<double>(height) / scene::HEIGHT);
-    const int scene_width = std::min(width, static_cast<int>(std::lround(scene::WIDTH * scale)));
-    const int scene_height = std::min(height, static_cast<int>(std::lround(scene::HEIGHT * scale)));
-    return {scale, {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height}};
-}
-
 // The bodies are spread over the whole scene, and nothing is drawn in the bars.
 void expect_bodies_fill(const Image& image, const Scene& scene, const std::string& where) {
     const std::vector<Blob> blobs = find_blobs(image);
@@ -110,32 +96,6 @@ Image bodies_at(Program& program, int width, int height) {
 
 // kwin_x11 draws no frame in a test machine: its decoration plugin needs Plasma's QML modules.
 bool draws_frames(WindowManager manager) { return manager != WindowManager::kwin; }
-
-// Whether the picture holds the menu's five lines, each on its point in a scene of the picture's size.
-bool lines_at_their_points(const Image& image) {
-    const std::vector<Band> bands = find_bands(image);
-    if (bands.size() != 5) {
-        return false;
-    }
-    const Scene scene = scene_in(image.width, image.height);
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        if (std::abs((bands[i].left + bands[i].right) / 2.0 - (scene.area.x + 960 * scene.scale)) > 2 ||
-            std::abs((bands[i].top + bands[i].bottom) / 2.0 - (scene.area.y + LINE_ROWS[i] * scene.scale)) > 6) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The window's picture once the menu's lines are on their points, or the last look after 5 s.
-// A window manager sizes the window anew once it is shown (to its frame), and may grant that
-// only after SDL has stopped waiting for it (mutter, under load): until the program has drawn at
-// the new size, the window shows a corner of the frame drawn at the old.
-Image menu_at_its_size(Program& program) {
-    Image image;
-    eventually([&] { return lines_at_their_points(image = program.capture()); }, 5s);
-    return image;
-}
 
 // The menu's window, frame and all, inside the work area, with its five lines centred on their
 // points at the window's scale; Escape ends it. Gives the scale and the tallest line's height.

@@ -1,4 +1,5 @@
-// What the real-window suites expect alike: the menu's rows, the bodies' shades, the ordinary ending.
+// What the real-window suites expect alike: the scene's place in a window, the menu's rows, the
+// bodies' shades, the ordinary ending.
 #pragma once
 
 #include "harness.h"
@@ -19,6 +20,47 @@ inline constexpr const char* FIREWORKS_CAPTION = "Fogos de Artifício";
 
 // The rows of the scene that the menu's five lines are centred on.
 constexpr int LINE_ROWS[] = {270, 540, 590, 1030, 1055};
+
+// Where the scene lies in a window of the given size: one uniform scale, centred.
+struct Scene {
+    double scale;
+    Rect area;
+};
+
+inline Scene scene_in(int width, int height) {
+    const double scale =
+        std::min(static_cast<double>(width) / scene::WIDTH, static_cast<double>(height) / scene::HEIGHT);
+    const int scene_width = std::min(width, static_cast<int>(std::lround(scene::WIDTH * scale)));
+    const int scene_height = std::min(height, static_cast<int>(std::lround(scene::HEIGHT * scale)));
+    return {scale, {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height}};
+}
+
+// Whether the picture holds the menu's five lines, each on its point in a scene of the picture's size.
+inline bool lines_at_their_points(const Image& image) {
+    const std::vector<Band> bands = find_bands(image);
+    if (bands.size() != 5) {
+        return false;
+    }
+    const Scene scene = scene_in(image.width, image.height);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (std::abs((bands[i].left + bands[i].right) / 2.0 - (scene.area.x + 960 * scene.scale)) > 2 ||
+            std::abs((bands[i].top + bands[i].bottom) / 2.0 - (scene.area.y + LINE_ROWS[i] * scene.scale)) > 6) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The window's picture once the menu's lines are on their points, or the last look after 5 s.
+// A look can come early: under Wine a first frame may hold less than the whole menu (four lines
+// once, on a loaded machine), and a window manager that grants the window's fit to its frame only
+// after SDL has stopped waiting (mutter, under load) shows a corner of the frame drawn at the old
+// size until the program has drawn at the new.
+inline Image menu_at_its_size(Program& program) {
+    Image image;
+    eventually([&] { return lines_at_their_points(image = program.capture()); }, 5s);
+    return image;
+}
 
 // A celestial body's shade: a grey of 100 to 255.
 inline bool is_grey_body(Rgb pixel) { return pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100; }
@@ -58,11 +100,8 @@ inline const Rgb FIREWORK_COLOURS[] = {{255, 255, 0}, {255, 165, 0}, {255, 0, 0}
 // each centred on its row, lines 4 and 5 apart.
 inline void expect_five_white_lines_centred(Program& program) {
     EXPECT_EQ(program.caption(), MENU_CAPTION);
-    Image image;
-    std::vector<Band> bands;
-    // Under Wine a look at the window's first frames may find less than the whole menu (four lines
-    // once, on a loaded machine): it is taken again until it holds five.
-    eventually([&] { return (bands = find_bands(image = program.capture())).size() == 5; }, 5s);
+    const Image image = menu_at_its_size(program);
+    const std::vector<Band> bands = find_bands(image);
     ASSERT_EQ(image.width, scene::WIDTH);
     ASSERT_EQ(image.height, scene::HEIGHT);
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -94,12 +93,7 @@ TEST(Windows, F11FillsTheScreenAndGivesTheWindowItsSizeBack) {
     program.press("F11");
     EXPECT_TRUE(client_is(2560, 1440));
     // Wine shows the new size a moment before the program's first frame at it.
-    EXPECT_TRUE(eventually(
-        [&] {
-            const std::vector<Band> bands = find_bands(program.capture());
-            return bands.size() == 5 && std::abs((bands[0].left + bands[0].right) / 2.0 - 2560 / 2.0) <= 2;
-        },
-        5s));
+    EXPECT_TRUE(lines_at_their_points(menu_at_its_size(program)));
     program.press("F11");
     EXPECT_TRUE(client_is(windowed.width, windowed.height));
     EXPECT_TRUE(ends_on_escape(program));
