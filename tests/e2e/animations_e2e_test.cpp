@@ -88,15 +88,17 @@ Patches patches(const Image& image) {
     return found;
 }
 
-// The window's picture once it shows a disc whole and nothing of the window that covered it, or
-// the last one taken after the limit: a firework is born cut by the bottom edge, and a loaded
-// machine may keep the program from its next frame for a while.
-Image capture_once_uncovered(Program& program) {
+// The window's picture once it shows ten discs whole and nothing of the window that covered it, or
+// the last one taken after the limit: a firework is born cut by the bottom edge, a loaded machine
+// may keep the program from its next frame for a while, and among the first few fireworks in
+// flight one chance overlap would be too large a share to judge by. A disc left from an earlier
+// frame stays on screen, so it is still seen after the wait.
+Image capture_with_ten_whole_discs(Program& program) {
     Image image;
     eventually(
         [&] {
             image = program.capture();
-            return std::ranges::count(image.pixels, COVER_COLOUR) == 0 && patches(image).whole > 0;
+            return std::ranges::count(image.pixels, COVER_COLOUR) == 0 && patches(image).whole >= 10;
         },
         5s);
     return image;
@@ -120,7 +122,7 @@ TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherA
         enter(program, screen.key, {}, screen.caption);
         ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
         program.cover({300, 200, 900, 600});
-        const Image image = capture_once_uncovered(program);
+        const Image image = capture_with_ten_whole_discs(program);
         const auto left = std::ranges::count(image.pixels, COVER_COLOUR);
         EXPECT_EQ(left, 0) << screen.caption << ": the covering window is still shown";
         expect_whole_current_frame(image, screen);
@@ -140,8 +142,7 @@ TEST(Minimized, EachAnimationRestoredShowsAWholeCurrentFrameAndStillEndsOnEscape
         let_run(500ms);
         ASSERT_TRUE(program.restore()) << screen.caption;
         // openbox animates the restoring for a moment before the window is on screen.
-        EXPECT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s)) << screen.caption;
-        expect_whole_current_frame(program.capture(), screen);
+        expect_whole_current_frame(capture_with_ten_whole_discs(program), screen);
         EXPECT_TRUE(ends_on_escape(program)) << screen.caption;
         EXPECT_EQ(program.error_output(), "") << screen.caption;
     }
