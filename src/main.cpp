@@ -4,6 +4,7 @@
 #include "fireworks_animation.h"
 #include "menu.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -29,6 +30,7 @@ unsigned long screensaver_window() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::take_signals();
     platform::system::start_process();
     const command_line::Request request = command_line::answer(argc, argv);
     if (request.host == command_line::Host::window) {

@@ -56,7 +56,8 @@ void HostWindow::cover(const Rect& area) {
 }
 
 void HostWindow::destroy() {
-    if (window_) {
+    // After the server's end there is nothing left to destroy.
+    if (window_ && server_->connection()) {
         XDestroyWindow(server_->connection(), window_);
         XSync(server_->connection(), False);
         window_ = 0;
