@@ -12,7 +12,10 @@
 namespace e2e {
 
 HostWindow::HostWindow(XServer& server, int width, int height)
-    : server_(&server), own_event_mask_(ButtonPressMask | KeyPressMask | StructureNotifyMask) {
+    : HostWindow(server, width, height, ButtonPressMask | KeyPressMask | StructureNotifyMask) {}
+
+HostWindow::HostWindow(XServer& server, int width, int height, long own_event_mask)
+    : server_(&server), own_event_mask_(own_event_mask) {
     Display* display = server.connection();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
