@@ -254,6 +254,62 @@ TEST(Root, WithAWindowIdInEitherOrderAndEitherSpellingTheWindowNamedByItsIdIsDra
     }
 }
 
+// The white of the frame-rate text's ink: in the fireworks, which draw no white, only the text.
+Rect white_extent(const Image& image) {
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y) == Rgb{255, 255, 255}) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? Rect{0, 0, 0, 0} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// With -fps, as xscreensaver's "Show frame rate" passes it, the frames a second are written in the
+// window's bottom-left corner once a second has been measured, and nowhere else; without it,
+// nothing is.
+TEST(HostWindow, WithFpsTheFramesASecondAreWrittenInTheBottomLeftCornerAtTheWindowsSize) {
+    const struct { int width, height; } sizes[] = {{640, 360}, {160, 120}, {1280, 1024}};
+    for (const auto& size : sizes) {
+        for (const bool fps : {true, false}) {
+            XServer server;
+            HostWindow host(server, size.width, size.height);
+            std::vector<std::string> arguments{"--window-id", host.id_text(), "--animation", "fireworks"};
+            if (fps) {
+                arguments.push_back("-fps");
+            }
+            Program program(server, ANIMACOES_EXECUTABLE, {}, arguments);
+            const std::string told =
+                std::to_string(size.width) + " x " + std::to_string(size.height) + (fps ? " with -fps" : " without");
+            ASSERT_TRUE(eventually([&] { return !find_blobs(host.capture()).empty(); }, 10s))
+                << told << program.error_output();
+            Rect text{0, 0, 0, 0};
+            const bool written = eventually(
+                [&] {
+                    text = white_extent(host.capture());
+                    return text.width > 0;
+                },
+                fps ? 5s : 2s);
+            EXPECT_EQ(written, fps) << told;
+            if (fps) {
+                // Left and low: within a sixth of the width from the left edge, and its lowest
+                // ink within a tenth of the height, and 12 px, of the bottom.
+                EXPECT_LT(text.x, std::max(12, size.width / 6)) << told;
+                EXPECT_GT(text.y + text.height, size.height - std::max(12, size.height / 10)) << told;
+                EXPECT_LT(text.width, size.width / 2 + 40) << told;
+                EXPECT_LT(text.height, std::max(16, size.height / 12)) << told;
+            }
+            program.signal(SIGTERM);
+            EXPECT_EQ(program.wait_for_exit(), 0) << told << program.error_output();
+        }
+    }
+}
+
 // The real host: activated, xscreensaver runs the program in its own window over the screen;
 // deactivated, it stops it, and the program says nothing as it goes.
 TEST(Xscreensaver, ActivatedItShowsTheChosenAnimationAndDeactivatedItEndsThePrograms) {
