@@ -223,6 +223,70 @@ TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt
     EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
 }
 
+// The Screen Saver Settings dialog shows its preview in a small child window of its own (about
+// 152 x 112): /p with that child's handle takes it and draws in it, nothing on the dialog around
+// it, until the dialog closed takes the child with it. Wine 8.0 shows nothing that another process
+// draws in a child window (the same frames in the dialog's own window show, and so do they in a
+// top-level window, above): what the child shows is recorded, not required.
+TEST(WindowsScreensaver, SlashPOfADialogsChildWindowDrawsNothingAroundItAndEndsWithTheDialog) {
+    XServer server;
+    Wine wine(server);
+    const std::filesystem::path preview = wine.unpacked() / "preview_window.exe";
+    std::filesystem::copy_file(windows_build() / "preview_window.exe", preview);
+    const std::filesystem::path handle_file = wine.unpacked() / "handle";
+    Program dialog = wine.start(preview, {"Z:" + handle_file.string(), "dialog"});
+    std::string handle;
+    ASSERT_TRUE(eventually(
+        [&] {
+            std::ifstream in(handle_file);
+            return static_cast<bool>(in >> handle);
+        },
+        30s))
+        << dialog.error_output();
+    XWindow dialog_window = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (dialog_window = find_window_captioned(server, "animacoes preview")) != 0; }, 10s));
+    // The child's place in the dialog, and the dialog's face around it (preview_window.cpp).
+    constexpr Rect CHILD{24, 20, 152, 112};
+    constexpr Rgb FACE{0, 0, 255};
+    const auto in_child = [&](int x, int y) {
+        return x >= CHILD.x && x < CHILD.x + CHILD.width && y >= CHILD.y && y < CHILD.y + CHILD.height;
+    };
+
+    Program program = wine.start(screensaver(wine), {"/p", handle});
+    // The greys of the bodies inside the child, where Wine shows them.
+    int grey = 0;
+    eventually(
+        [&] {
+            const Image picture = capture_window(server.connection(), dialog_window);
+            grey = 0;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const Rgb pixel = picture.at(x, y);
+                    grey += in_child(x, y) && !pixel.is_black() && pixel.r == pixel.g && pixel.g == pixel.b;
+                }
+            }
+            return grey > 100 || !program.running();
+        },
+        8s);
+    RecordProperty("grey_pixels_in_the_child", grey);
+    ASSERT_TRUE(program.running()) << "ended on a child's handle: " << program.error_output();
+    const Image picture = capture_window(server.connection(), dialog_window);
+    int drawn_around = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            drawn_around += !in_child(x, y) && picture.at(x, y) != FACE;
+        }
+    }
+    EXPECT_EQ(drawn_around, 0) << "pixels of the dialog around the child that are not its face";
+    // Nor did a frame fail to go to the child.
+    EXPECT_EQ(program.error_output().find("animacoes:"), std::string::npos) << program.error_output();
+
+    request_close_of(server, dialog_window);
+    EXPECT_EQ(dialog.wait_for_exit(10s), 0);
+    EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
+}
+
 TEST(WindowsScreensaver, ItsSettingsOrNoArgumentSayInAMessageBoxThatThereIsNothingToSet) {
     XServer server;
     Wine wine(server);

@@ -6,6 +6,7 @@
 #include "pictures.h"
 #include "processes.h"
 #include "program.h"
+#include "properties.h"
 #include "sway_session.h"
 #include "x_server.h"
 #include "xscreensaver_session.h"
