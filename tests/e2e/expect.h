@@ -35,6 +35,10 @@ inline Scene scene_in(int width, int height) {
     return {scale, {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height}};
 }
 
+// Where an animation's scene lies on a screen of any shape, a host's window or a full screen: at the
+// scale at which the 16:9 scene fits, widened or heightened over all of it.
+inline Scene screen_scene_in(int width, int height) { return {scene_in(width, height).scale, {0, 0, width, height}}; }
+
 // Whether the picture holds the menu's five lines, each on its point in a scene of the picture's size.
 inline bool lines_at_their_points(const Image& image) {
     const std::vector<Band> bands = find_bands(image);
