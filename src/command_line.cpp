@@ -44,6 +44,12 @@ char screensaver_letter(std::string_view argument) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(argument[1])));
 }
 
+Request refused(const char* argument, Refusal refusal, std::string_view value = {}) {
+    Request request{Request::refused, argument, refusal};
+    request.refused_value = value.empty() ? std::string_view(argument) : value;
+    return request;
+}
+
 // Windows' arguments to a screensaver: a letter, and for /p (and /c, which may have it) a window's
 // handle, after a colon or as the next argument.
 Request read_as_screensaver(int argc, const char* const* argv) {
@@ -55,17 +61,20 @@ Request read_as_screensaver(int argc, const char* const* argv) {
     const char* handle = attached ? argv[1] + 3 : (argc > 2 && letter != 's' ? argv[2] : nullptr);
     const int taken = handle && !attached ? 3 : 2;
     if (letter != 's' && letter != 'p' && letter != 'c') {
-        return {Request::refused, argv[1]};
+        return refused(argv[1], Refusal::unknown);
     }
-    if ((letter == 's' && attached) || (letter == 'p' && !handle)) {
-        return {Request::refused, argv[1]};
+    if (letter == 's' && attached) {
+        return refused(argv[1], Refusal::unknown);
+    }
+    if (letter == 'p' && !handle) {
+        return refused(argv[1], Refusal::missing_value);
     }
     const std::optional<unsigned long> id = handle ? window_id(handle) : std::nullopt;
     if (handle && !id) {
-        return {Request::refused, attached ? argv[1] : handle};
+        return refused(attached ? argv[1] : handle, Refusal::bad_window_id, handle);
     }
     if (argc > taken) {
-        return {Request::refused, argv[taken]};
+        return refused(argv[taken], Refusal::unknown);
     }
     Request request{letter == 'c' ? Request::settings : Request::run};
     if (letter == 's') {
@@ -77,16 +86,41 @@ Request read_as_screensaver(int argc, const char* const* argv) {
     return request;
 }
 
+// The options of a run, each spelt with two dashes or, as xscreensaver writes its hacks'
+// options, one.
+enum RunOption { window_id_option, root_option, animation_option, frame_rate_option, no_run_option };
+
+RunOption run_option(std::string_view argument) {
+    if (argument.starts_with("--")) {
+        argument.remove_prefix(2);
+    } else if (argument.starts_with("-")) {
+        argument.remove_prefix(1);
+    } else {
+        return no_run_option;
+    }
+    constexpr std::string_view NAMES[] = {"window-id", "root", "animation", "fps"};
+    const auto* found = std::ranges::find(NAMES, argument);
+    return static_cast<RunOption>(found - std::begin(NAMES));
+}
+
+std::string quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
+
 }  // namespace
 
 const char* usage() {
     return "Usage: animacoes [--help | --version]\n"
-           "       animacoes [--window-id ID | --root] [--animation celestial-bodies|fireworks]\n"
+           "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
            "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
            "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-           "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root (or\n"
-           "-root) in $XSCREENSAVER_WINDOW or else the root window; no key is read, SIGTERM ends it.\n"
-           "--animation starts that animation at once, without the menu.\n";
+           "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
+           "$XSCREENSAVER_WINDOW or else the root window (an id given wins); no key is read, SIGTERM\n"
+           "ends it. --fps shows the frames a second in a corner.\n"
+           "--animation starts that animation at once, without the menu.\n"
+           "All but --help and --version may be written with one dash, as xscreensaver writes them.\n";
 }
 
 std::optional<unsigned long> window_id(std::string_view text) {
@@ -97,7 +131,8 @@ std::optional<unsigned long> window_id(std::string_view text) {
     }
     unsigned long id = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id, base);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || id == 0) {
+    constexpr unsigned long LARGEST = 0xffff'ffff;
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || id == 0 || id > LARGEST) {
         return std::nullopt;
     }
     return id;
@@ -110,39 +145,70 @@ Request read(int argc, const char* const* argv) {
     if (argc <= 1) {
         return {Request::run};
     }
-    const std::string_view first = argv[1];
-    if (first == "--help" || first == "--version") {
-        if (argc == 2) {
-            return {first == "--help" ? Request::help : Request::version};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "--version") {
+            return argc == 2 ? Request{argument == "--help" ? Request::help : Request::version}
+                             : refused(argv[i], Refusal::after_lone_option);
         }
-        return {Request::refused, argv[2]};
     }
     Request request{Request::run};
+    bool given[no_run_option] = {};
+    std::optional<unsigned long> window;
+    bool root = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        const bool takes_value = option == "--window-id" || option == "--animation";
-        if (takes_value && i + 1 == argc) {
-            return {Request::refused, argv[i]};
+        const RunOption option = run_option(argv[i]);
+        if (option == no_run_option) {
+            return refused(argv[i], Refusal::unknown);
         }
-        if (option == "--window-id" && request.host == Host::none) {
-            const std::optional<unsigned long> id = window_id(argv[++i]);
-            if (!id) {
-                return {Request::refused, argv[i]};
+        if (given[option]) {
+            return refused(argv[i], Refusal::repeated);
+        }
+        given[option] = true;
+        const bool takes_value = option == window_id_option || option == animation_option;
+        if (takes_value && i + 1 == argc) {
+            return refused(argv[i], Refusal::missing_value);
+        }
+        if (option == window_id_option) {
+            window = window_id(argv[++i]);
+            if (!window) {
+                return refused(argv[i], Refusal::bad_window_id);
             }
-            request.host = Host::window;
-            request.window_id = *id;
-        } else if ((option == "--root" || option == "-root") && request.host == Host::none) {
-            request.host = Host::root;
-        } else if (option == "--animation" && !request.animation) {
+        } else if (option == animation_option) {
             request.animation = animation_named(argv[++i]);
             if (!request.animation) {
-                return {Request::refused, argv[i]};
+                return refused(argv[i], Refusal::bad_animation);
             }
+        } else if (option == root_option) {
+            root = true;
         } else {
-            return {Request::refused, argv[i]};
+            request.frame_rate = true;
         }
     }
+    if (window) {
+        request.host = Host::window;
+        request.window_id = *window;
+    } else if (root) {
+        request.host = Host::root;
+    }
     return request;
+}
+
+std::string refusal_line(const Request& request) {
+    const std::string argument = quoted(request.refused_argument);
+    const std::string value = quoted(request.refused_value);
+    switch (request.refusal) {
+        case Refusal::unknown: return "animacoes: unknown argument " + argument + " (try --help)";
+        case Refusal::missing_value: return "animacoes: " + argument + " needs a value (try --help)";
+        case Refusal::bad_window_id:
+            return "animacoes: " + value +
+                   " is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most";
+        case Refusal::bad_animation:
+            return "animacoes: " + value + " is not an animation: celestial-bodies or fireworks";
+        case Refusal::repeated: return "animacoes: " + argument + " repeats an option already given (try --help)";
+        case Refusal::after_lone_option: return "animacoes: " + argument + " takes no other argument";
+    }
+    return "animacoes: unknown argument " + argument;
 }
 
 Request answer(int argc, const char* const* argv) {
@@ -154,10 +220,7 @@ Request answer(int argc, const char* const* argv) {
         case Request::settings:
             platform::system::inform("animacoes has nothing to set: as a screensaver it shows the celestial bodies.");
             std::exit(EXIT_SUCCESS);
-        case Request::refused:
-            platform::system::tell(
-                ("animacoes: unknown argument \"" + std::string(request.refused_argument) + "\" (try --help)").c_str());
-            std::exit(2);
+        case Request::refused: platform::system::tell(refusal_line(request).c_str()); std::exit(2);
     }
     return request;
 }

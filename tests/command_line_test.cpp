@@ -36,6 +36,12 @@ TEST(CommandLine, WindowIdsAreHexadecimalAfter0xOrDecimalAndNeverZero) {
         {"0xg1", std::nullopt},
         {" 12", std::nullopt},
         {"99999999999999999999999", std::nullopt},
+        // X's ids, and the handles Windows passes to another process, have 32 bits: a longer one
+        // cut to them would name another program's window.
+        {"0xffffffff", 0xffffffff},
+        {"4294967295", 4294967295},
+        {"0x100200000", std::nullopt},
+        {"4294967296", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(command_line::window_id(c.text), c.id) << '"' << c.text << '"';
@@ -50,6 +56,7 @@ struct Case {
     unsigned long window_id;
     std::optional<Animation> animation;
     const char* refused;
+    bool frame_rate = false;
 };
 
 void expect_read(const char* program, const Case& c) {
@@ -68,6 +75,7 @@ void expect_read(const char* program, const Case& c) {
     EXPECT_EQ(request.host, c.host) << told;
     EXPECT_EQ(request.window_id, c.window_id) << told;
     EXPECT_EQ(request.animation, c.animation) << told;
+    EXPECT_EQ(request.frame_rate, c.frame_rate) << told;
 }
 
 TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumentItCannotTake) {
@@ -90,11 +98,27 @@ TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumen
          12,
          Animation::fireworks,
          nullptr},
+        // As xscreensaver's hacks take them, and as its preview adds the window to the programs
+        // line's --root: the id given wins, in either order.
+        {{"--root", "--window-id", "7"}, Request::run, Host::window, 7, std::nullopt, nullptr},
+        {{"--window-id", "0x8009d5", "--root"}, Request::run, Host::window, 0x8009d5, std::nullopt, nullptr},
+        {{"-root", "-window-id", "0x8009d5"}, Request::run, Host::window, 0x8009d5, std::nullopt, nullptr},
+        {{"-root", "-fps"}, Request::run, Host::root, 0, std::nullopt, nullptr, true},
+        {{"--fps"}, Request::run, Host::none, 0, std::nullopt, nullptr, true},
+        {{"-animation", "fireworks", "-root", "-fps", "-window-id", "9"},
+         Request::run,
+         Host::window,
+         9,
+         Animation::fireworks,
+         nullptr,
+         true},
         {{"--help"}, Request::help, Host::none, 0, std::nullopt, nullptr},
         {{"--window-id", "0xzz"}, Request::refused, Host::none, 0, std::nullopt, "0xzz"},
+        {{"--window-id", "0x100200000"}, Request::refused, Host::none, 0, std::nullopt, "0x100200000"},
         {{"--window-id"}, Request::refused, Host::none, 0, std::nullopt, "--window-id"},
-        {{"--root", "--window-id", "7"}, Request::refused, Host::none, 0, std::nullopt, "--window-id"},
         {{"--root", "-root"}, Request::refused, Host::none, 0, std::nullopt, "-root"},
+        {{"-fps", "--fps"}, Request::refused, Host::none, 0, std::nullopt, "--fps"},
+        {{"--window-id", "7", "-window-id", "8"}, Request::refused, Host::none, 0, std::nullopt, "-window-id"},
         {{"--animation", "stars"}, Request::refused, Host::none, 0, std::nullopt, "stars"},
         {{"--animation", "fireworks", "--animation", "fireworks"},
          Request::refused,
@@ -103,8 +127,11 @@ TEST(CommandLine, ReadsTheScreensaversOptionsInAnyOrderAndRefusesTheFirstArgumen
          std::nullopt,
          "--animation"},
         {{"--root", "--help"}, Request::refused, Host::none, 0, std::nullopt, "--help"},
-        {{"--help", "--root"}, Request::refused, Host::none, 0, std::nullopt, "--root"},
+        {{"--help", "--root"}, Request::refused, Host::none, 0, std::nullopt, "--help"},
         {{"--root", "extra"}, Request::refused, Host::none, 0, std::nullopt, "extra"},
+        {{"---root"}, Request::refused, Host::none, 0, std::nullopt, "---root"},
+        {{"-"}, Request::refused, Host::none, 0, std::nullopt, "-"},
+        {{"-help"}, Request::refused, Host::none, 0, std::nullopt, "-help"},
     };
     for (const Case& c : cases) {
         expect_read("animacoes", c);
@@ -140,6 +167,39 @@ TEST(CommandLine, NamedAsAScreensaverItReadsWindowsArgumentsForOneAndRefusesAnyO
     };
     for (const auto& c : cases) {
         expect_read(c.program, c.reading);
+    }
+}
+
+// "unknown argument" is said of an argument that is no option; a bad value is named as such.
+TEST(CommandLine, ARefusalSaysWhatIsWrongWithTheArgumentInOneLine) {
+    const struct {
+        const char* program;
+        std::vector<const char*> arguments;
+        const char* line;
+    } cases[] = {
+        {"animacoes", {"--fullscreen"}, "animacoes: unknown argument \"--fullscreen\" (try --help)"},
+        {"animacoes", {"--root", "extra"}, "animacoes: unknown argument \"extra\" (try --help)"},
+        {"animacoes",
+         {"--window-id", "0x100200000"},
+         "animacoes: \"0x100200000\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most"},
+        {"animacoes",
+         {"--animation", "stars"},
+         "animacoes: \"stars\" is not an animation: celestial-bodies or fireworks"},
+        {"animacoes", {"--root", "-window-id"}, "animacoes: \"-window-id\" needs a value (try --help)"},
+        {"animacoes", {"-fps", "-fps"}, "animacoes: \"-fps\" repeats an option already given (try --help)"},
+        {"animacoes", {"--version", "extra"}, "animacoes: \"--version\" takes no other argument"},
+        {"animacoes.scr",
+         {"/p:12x"},
+         "animacoes: \"12x\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most"},
+        {"animacoes.scr", {"/p"}, "animacoes: \"/p\" needs a value (try --help)"},
+        {"animacoes.scr", {"/x"}, "animacoes: unknown argument \"/x\" (try --help)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{c.program};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const Request request = command_line::read(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(request.kind, Request::refused) << c.line;
+        EXPECT_EQ(command_line::refusal_line(request), c.line);
     }
 }
 

@@ -148,21 +148,30 @@ TEST(HostWindow, AHostWindowThatGoesAwayEndsTheProgramAtOnceWithStatusZeroAndNot
     }
 }
 
-TEST(HostWindow, AnIdThatNamesNoWindowIsOneLineAndStatusOneAndAMalformedOneIsRefused) {
+// An id above 32 bits names no X window: cut to 32 bits it would name the host's, drawn in
+// unasked.
+TEST(HostWindow, AnIdThatNamesNoWindowIsOneLineAndStatusOneAndAMalformedOneIsRefusedByItsValue) {
     XServer server;
+    HostWindow host(server, 320, 180);
+    const std::string above_32_bits =
+        "0x1" + std::string(8 - (host.id_text().size() - 2), '0') + host.id_text().substr(2);
     const struct {
-        const char* id;
+        std::string id;
         int status;
-        const char* said;
+        std::string said;
     } cases[] = {
         {"0x7ffff0", 1, "animacoes: no window 0x7ffff0 on the X display\n"},
-        {"0x7z", 2, "animacoes: unknown argument \"0x7z\" (try --help)\n"},
+        {"0x7z", 2, "animacoes: \"0x7z\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most\n"},
+        {above_32_bits, 2,
+         "animacoes: \"" + above_32_bits +
+             "\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most\n"},
     };
     for (const auto& c : cases) {
-        Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", c.id});
+        Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", c.id, "--root"});
         EXPECT_EQ(program.wait_for_exit(), c.status) << c.id;
         EXPECT_EQ(program.error_output(), c.said) << c.id;
     }
+    EXPECT_TRUE(find_blobs(host.capture()).empty()) << "drawn in the host's window under another id";
 }
 
 TEST(Root, DrawsInXscreensaversWindowWithEitherSpellingAndInTheRootWindowWithoutIt) {
@@ -187,6 +196,36 @@ TEST(Root, DrawsInXscreensaversWindowWithEitherSpellingAndInTheRootWindowWithout
         << program.error_output();
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+// xscreensaver's preview adds --window-id to the programs line's --root, and its hacks' options
+// have one dash: the window named by its id is drawn in, never $XSCREENSAVER_WINDOW's.
+TEST(Root, WithAWindowIdInEitherOrderAndEitherSpellingTheWindowNamedByItsIdIsDrawnIn) {
+    const std::vector<std::vector<std::string>> forms = {
+        {"--root", "--window-id"},
+        {"--window-id", "--root"},
+        {"-root", "-window-id"},
+        {"-window-id", "-root", "-fps"},
+    };
+    for (const std::vector<std::string>& form : forms) {
+        XServer server;
+        HostWindow named(server, 640, 360);
+        HostWindow daemons(server, 320, 180);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : form) {
+            arguments.push_back(argument);
+            if (argument.ends_with("window-id")) {
+                arguments.push_back(named.id_text());
+            }
+        }
+        Program program(server, ANIMACOES_EXECUTABLE, {"XSCREENSAVER_WINDOW=" + daemons.id_text()}, arguments);
+        EXPECT_TRUE(eventually([&] { return shows_bodies_over(named.capture()); }, 10s))
+            << form[0] << ' ' << form[1] << program.error_output();
+        EXPECT_TRUE(find_blobs(daemons.capture()).empty()) << form[0] << ' ' << form[1];
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+        EXPECT_EQ(program.error_output(), "");
+    }
 }
 
 // The real host: activated, xscreensaver runs the program in its own window over the screen;
