@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,6 +187,99 @@ TEST_F(NewUser, AnOlderXscreensaverFileKeepsItsListAndChoiceAndGainsTheTwoEntrie
     ASSERT_TRUE(eventually([&] { return run_as_user({"xscreensaver-command", "-select", "4"}) == 0; }, 10s)) << log();
     EXPECT_TRUE(eventually([&] { return shows_bodies_over(capture_window(server.connection(), server.root())); }, 15s))
         << log();
+}
+
+// Runs a shell command, its output dropped; its exit status.
+int shell(const std::string& command) {
+    const int raw = std::system((command + " > /dev/null 2>&1").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The package installed on the machine for the length of a test, as a user installs it, and
+// removed after where the test installed it: mate-screensaver runs only the hacks in its own
+// folder and in xscreensaver's, /usr/libexec/xscreensaver, where the package's link names the
+// program. Installing takes root; an install of the user's own is used as it is.
+class InstalledPackage {
+public:
+    explicit InstalledPackage(const fs::path& folder) {
+        if (shell("dpkg-query -W -f='${Status}' animacoes | grep -q 'install ok installed'") == 0) {
+            ready_ = true;
+            return;
+        }
+        if (geteuid() != 0 || shell("cd " ANIMACOES_BUILD_DIR " && " + std::string(CPACK_COMMAND) + " -G DEB -B " +
+                                    folder.string()) != 0) {
+            return;
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".deb") {
+                // Another install may hold dpkg's lock for a while.
+                ready_ = installed_here_ =
+                    eventually([&] { return shell("dpkg -i " + entry.path().string()) == 0; }, 60s);
+            }
+        }
+    }
+    ~InstalledPackage() {
+        if (installed_here_) {
+            eventually([] { return shell("dpkg -r animacoes") == 0; }, 60s);
+        }
+    }
+    InstalledPackage(const InstalledPackage&) = delete;
+    InstalledPackage& operator=(const InstalledPackage&) = delete;
+
+    bool ready() const { return ready_; }
+
+private:
+    bool ready_ = false;
+    bool installed_here_ = false;
+};
+
+// mate-screensaver, as a MATE session runs it, on a session bus of the test's own, its settings in
+// a keyfile of the test's own: each animation's entry chosen alone ("single"), then activated.
+TEST(MateScreensaver, RunsEachAnimationFromItsOwnEntryOnceThePackageIsInstalled) {
+    const fs::path folder = own_folder("mate");
+    InstalledPackage package(folder);
+    if (!package.ready()) {
+        GTEST_SKIP() << "the package is not installed, and only root may install it";
+    }
+    XServer server{Screen{1280, 1024}};
+    const std::string bus = "unix:path=" + (folder / "bus").string();
+    std::vector<std::string> environment = {"HOME=" + folder.string(),
+                                            "DISPLAY=" + server.display_name(),
+                                            "PATH=/usr/bin:/bin",
+                                            "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                            "XDG_CURRENT_DESKTOP=MATE",
+                                            "GSETTINGS_BACKEND=keyfile",
+                                            "DBUS_SESSION_BUS_ADDRESS=" + bus,
+                                            "LANG=C.UTF-8"};
+    const pid_t bus_daemon = spawn({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, environment);
+    for (const bool fireworks : {false, true}) {
+        const std::string theme = fireworks ? "screensavers-animacoes-fireworks" : "screensavers-animacoes";
+        fs::create_directories(folder / "config/glib-2.0/settings");
+        std::ofstream(folder / "config/glib-2.0/settings/keyfile")
+            << "[org/mate/screensaver]\nmode='single'\nthemes=['" << theme << "']\nlock-enabled=false\n";
+        const int log = open((folder / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const pid_t daemon = spawn({"mate-screensaver", "--no-daemon"}, environment, log);
+        close(log);
+        EXPECT_TRUE(eventually(
+            [&] {
+                return wait_status(spawn({"mate-screensaver-command", "--activate"}, environment), 5s) == 0;
+            },
+            10s))
+            << theme;
+        EXPECT_TRUE(eventually(
+            [&] {
+                const Image screen = capture_window(server.connection(), server.root());
+                const std::vector<Blob> blobs = find_blobs(screen);
+                return fireworks ? !blobs.empty() && std::ranges::all_of(blobs, is_firework)
+                                 : shows_bodies_over(screen);
+            },
+            15s))
+            << theme << ": " << read_text(folder / "log");
+        stop_child(daemon);
+    }
+    stop_child(bus_daemon);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 }  // namespace
