@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,10 +199,15 @@ int shell(const std::string& command) {
 // The package installed on the machine for the length of a test, as a user installs it, and
 // removed after where the test installed it: mate-screensaver runs only the hacks in its own
 // folder and in xscreensaver's, /usr/libexec/xscreensaver, where the package's link names the
-// program. Installing takes root; an install of the user's own is used as it is.
+// program. Installing takes root; an install of the user's own is used as it is. One test at a
+// time holds it, so that none removes the package under another.
 class InstalledPackage {
 public:
-    explicit InstalledPackage(const fs::path& folder) {
+    explicit InstalledPackage(const fs::path& folder)
+        : lock_(open("/tmp/animacoes-e2e-package.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) {
+            return;
+        }
         if (shell("dpkg-query -W -f='${Status}' animacoes | grep -q 'install ok installed'") == 0) {
             ready_ = true;
             return;
@@ -222,6 +228,9 @@ public:
         if (installed_here_) {
             eventually([] { return shell("dpkg -r animacoes") == 0; }, 60s);
         }
+        if (lock_ >= 0) {
+            close(lock_);
+        }
     }
     InstalledPackage(const InstalledPackage&) = delete;
     InstalledPackage& operator=(const InstalledPackage&) = delete;
@@ -229,40 +238,47 @@ public:
     bool ready() const { return ready_; }
 
 private:
+    int lock_;
     bool ready_ = false;
     bool installed_here_ = false;
 };
 
-// mate-screensaver, as a MATE session runs it, on a session bus of the test's own, its settings in
-// a keyfile of the test's own: each animation's entry chosen alone ("single"), then activated.
-TEST(MateScreensaver, RunsEachAnimationFromItsOwnEntryOnceThePackageIsInstalled) {
-    const fs::path folder = own_folder("mate");
+// A descendant of gnome-screensaver as its desktop's session runs it, on a session bus of the
+// test's own with settings of its own: each animation's entry chosen alone, then activated.
+struct Screensaver {
+    const char* daemon;
+    const char* command;
+    const char* desktop;
+    // Chooses the theme alone in the settings, for the daemon to read as it starts.
+    void (*choose)(const std::string& theme, const fs::path& folder, const std::vector<std::string>& environment);
+};
+
+void expect_each_entry_runs(const Screensaver& host) {
+    const fs::path folder = own_folder("screensaver");
     InstalledPackage package(folder);
     if (!package.ready()) {
         GTEST_SKIP() << "the package is not installed, and only root may install it";
     }
     XServer server{Screen{1280, 1024}};
     const std::string bus = "unix:path=" + (folder / "bus").string();
-    std::vector<std::string> environment = {"HOME=" + folder.string(),
-                                            "DISPLAY=" + server.display_name(),
-                                            "PATH=/usr/bin:/bin",
-                                            "XDG_CONFIG_HOME=" + (folder / "config").string(),
-                                            "XDG_CURRENT_DESKTOP=MATE",
-                                            "GSETTINGS_BACKEND=keyfile",
-                                            "DBUS_SESSION_BUS_ADDRESS=" + bus,
-                                            "LANG=C.UTF-8"};
+    const std::vector<std::string> environment = {"HOME=" + folder.string(),
+                                                  "DISPLAY=" + server.display_name(),
+                                                  "PATH=/usr/bin:/bin",
+                                                  "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                                  std::string("XDG_CURRENT_DESKTOP=") + host.desktop,
+                                                  "GSETTINGS_BACKEND=keyfile",
+                                                  "DBUS_SESSION_BUS_ADDRESS=" + bus,
+                                                  "LANG=C.UTF-8"};
     const pid_t bus_daemon = spawn({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, environment);
     for (const bool fireworks : {false, true}) {
         const std::string theme = fireworks ? "screensavers-animacoes-fireworks" : "screensavers-animacoes";
-        fs::create_directories(folder / "config/glib-2.0/settings");
-        std::ofstream(folder / "config/glib-2.0/settings/keyfile")
-            << "[org/mate/screensaver]\nmode='single'\nthemes=['" << theme << "']\nlock-enabled=false\n";
+        host.choose(theme, folder, environment);
         const int log = open((folder / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const pid_t daemon = spawn({"mate-screensaver", "--no-daemon"}, environment, log);
+        const pid_t daemon = spawn({host.daemon, "--no-daemon"}, environment, log);
         close(log);
         EXPECT_TRUE(eventually(
             [&] {
-                return wait_status(spawn({"mate-screensaver-command", "--activate"}, environment), 5s) == 0;
+                return wait_status(spawn({host.command, "--activate"}, environment), 5s) == 0;
             },
             10s))
             << theme;
@@ -274,12 +290,45 @@ TEST(MateScreensaver, RunsEachAnimationFromItsOwnEntryOnceThePackageIsInstalled)
                                  : shows_bodies_over(screen);
             },
             15s))
-            << theme << ": " << read_text(folder / "log");
+            << host.daemon << ", " << theme << ": " << read_text(folder / "log");
         stop_child(daemon);
     }
     stop_child(bus_daemon);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+TEST(MateScreensaver, RunsEachAnimationFromItsOwnEntryOnceThePackageIsInstalled) {
+    expect_each_entry_runs({"mate-screensaver", "mate-screensaver-command", "MATE",
+                            [](const std::string& theme, const fs::path& folder, const std::vector<std::string>&) {
+                                fs::create_directories(folder / "config/glib-2.0/settings");
+                                std::ofstream(folder / "config/glib-2.0/settings/keyfile")
+                                    << "[org/mate/screensaver]\nmode='single'\nthemes=['" << theme
+                                    << "']\nlock-enabled=false\n";
+                            }});
+}
+
+// xfce4-screensaver, mate-screensaver's descendant, reads the same entries; its settings are
+// xfconf's, through xfconfd on the session bus. Debian 12 has no xfce4-screensaver.
+TEST(XfceScreensaver, RunsEachAnimationFromItsOwnEntryOnceThePackageIsInstalled) {
+    if (shell("command -v xfce4-screensaver") != 0) {
+        GTEST_SKIP() << "no xfce4-screensaver on this system (Debian 12 has none)";
+    }
+    expect_each_entry_runs(
+        {"xfce4-screensaver", "xfce4-screensaver-command", "XFCE",
+         [](const std::string& theme, const fs::path&, const std::vector<std::string>& environment) {
+             const std::vector<std::vector<std::string>> settings = {
+                 {"-p", "/saver/enabled", "-t", "bool", "-s", "true"},
+                 {"-p", "/saver/mode", "-t", "int", "-s", "2"},
+                 {"-p", "/lock/enabled", "-t", "bool", "-s", "false"},
+                 {"-p", "/saver/themes/list", "-a", "-t", "string", "-s", theme},
+             };
+             for (const std::vector<std::string>& setting : settings) {
+                 std::vector<std::string> command = {"xfconf-query", "-c", "xfce4-screensaver", "-n"};
+                 command.insert(command.end(), setting.begin(), setting.end());
+                 EXPECT_EQ(wait_status(spawn(command, environment), 10s), 0) << setting[1];
+             }
+         }});
 }
 
 }  // namespace
