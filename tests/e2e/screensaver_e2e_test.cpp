@@ -15,22 +15,6 @@ namespace {
 
 using namespace e2e;
 
-// Celestial bodies drawn, and spread over the whole window, a screen whose shape the scene takes:
-// the ink reaches within 1 % (2 px at least) of each edge.
-bool shows_bodies_over(const Image& image) {
-    const std::vector<Blob> blobs = find_blobs(image);
-    if (blobs.size() < 100 || !std::ranges::all_of(blobs, [](const Blob& blob) { return is_grey_body(blob.colour); })) {
-        return false;
-    }
-    const int margin_x = std::max(2, image.width / 100), margin_y = std::max(2, image.height / 100);
-    return std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.left < margin_x; }) &&
-           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.top < margin_y; }) &&
-           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.right >= image.width - margin_x; }) &&
-           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.bottom >= image.height - margin_y; });
-}
-
-bool is_firework(const Blob& blob) { return blob.colour.r == 255 && blob.colour.b == 0; }
-
 // The program adds to the host's own no event but a new size and an exposure: never a button
 // press (xscreensaver's own, refused to a second client), never a key.
 long events_the_program_may_ask_for(const HostWindow& host) {

@@ -24,21 +24,6 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
-bool is_firework(const Blob& blob) { return blob.colour.r == 255 && blob.colour.b == 0; }
-
-// Bodies over the whole picture: the preview's window is a screen the scene takes the shape of.
-bool shows_bodies_over(const Image& image) {
-    const std::vector<Blob> blobs = find_blobs(image);
-    if (blobs.size() < 100 || !std::ranges::all_of(blobs, [](const Blob& blob) { return is_grey_body(blob.colour); })) {
-        return false;
-    }
-    const int margin_x = std::max(2, image.width / 100), margin_y = std::max(2, image.height / 100);
-    return std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.left < margin_x; }) &&
-           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.right >= image.width - margin_x; }) &&
-           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.top < margin_y; }) &&
-           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.bottom >= image.height - margin_y; });
-}
-
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), {}};
