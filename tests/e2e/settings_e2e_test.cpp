@@ -231,7 +231,8 @@ private:
 // A descendant of gnome-screensaver as its desktop's session runs it, on a session bus of the
 // test's own with settings of its own: each animation's entry chosen alone, then activated.
 struct Screensaver {
-    const char* daemon;
+    // The daemon as it runs in the foreground: mate-screensaver --no-daemon, xfce4-screensaver alone.
+    std::vector<std::string> daemon;
     const char* command;
     const char* desktop;
     // Chooses the theme alone in the settings, for the daemon to read as it starts.
@@ -259,7 +260,7 @@ void expect_each_entry_runs(const Screensaver& host) {
         const std::string theme = fireworks ? "screensavers-animacoes-fireworks" : "screensavers-animacoes";
         host.choose(theme, folder, environment);
         const int log = open((folder / "log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const pid_t daemon = spawn({host.daemon, "--no-daemon"}, environment, log);
+        const pid_t daemon = spawn(host.daemon, environment, log);
         close(log);
         EXPECT_TRUE(eventually(
             [&] {
@@ -275,7 +276,7 @@ void expect_each_entry_runs(const Screensaver& host) {
                                  : shows_bodies_over(screen);
             },
             15s))
-            << host.daemon << ", " << theme << ": " << read_text(folder / "log");
+            << host.daemon[0] << ", " << theme << ": " << read_text(folder / "log");
         stop_child(daemon);
     }
     stop_child(bus_daemon);
@@ -284,7 +285,9 @@ void expect_each_entry_runs(const Screensaver& host) {
 }
 
 TEST(MateScreensaver, RunsEachAnimationFromItsOwnEntryOnceThePackageIsInstalled) {
-    expect_each_entry_runs({"mate-screensaver", "mate-screensaver-command", "MATE",
+    expect_each_entry_runs({{"mate-screensaver", "--no-daemon"},
+                            "mate-screensaver-command",
+                            "MATE",
                             [](const std::string& theme, const fs::path& folder, const std::vector<std::string>&) {
                                 fs::create_directories(folder / "config/glib-2.0/settings");
                                 std::ofstream(folder / "config/glib-2.0/settings/keyfile")
@@ -300,7 +303,9 @@ TEST(XfceScreensaver, RunsEachAnimationFromItsOwnEntryOnceThePackageIsInstalled)
         GTEST_SKIP() << "no xfce4-screensaver on this system (Debian 12 has none)";
     }
     expect_each_entry_runs(
-        {"xfce4-screensaver", "xfce4-screensaver-command", "XFCE",
+        {{"xfce4-screensaver"},
+         "xfce4-screensaver-command",
+         "XFCE",
          [](const std::string& theme, const fs::path&, const std::vector<std::string>& environment) {
              const std::vector<std::vector<std::string>> settings = {
                  {"-p", "/saver/enabled", "-t", "bool", "-s", "true"},
