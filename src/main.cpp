@@ -3,7 +3,9 @@
 #include "command_line.h"
 #include "fireworks_animation.h"
 #include "menu.h"
+#include "platform/frame_rate.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -29,8 +31,12 @@ unsigned long screensaver_window() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::take_signals();
     platform::system::start_process();
     const command_line::Request request = command_line::answer(argc, argv);
+    if (request.frame_rate) {
+        platform::show_frame_rate();
+    }
     if (request.host == command_line::Host::window) {
         platform::draw_in_host_window(request.window_id);
     } else if (request.host == command_line::Host::root) {

@@ -3,6 +3,7 @@
 
 #include "platform/lost_display.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/wake.h"
 #include "platform/window.h"
 #include "platform/window_events.h"
@@ -29,6 +30,14 @@ std::span<const SDL_Event> take_events() {
             break;
         }
         count += static_cast<std::size_t>(taken);
+    }
+    // A stop signal is a quit request, as SDL's own handler makes it.
+    if (stop_signal_came()) {
+        if (count == events.size()) {
+            events.resize(events.size() * 2);
+        }
+        events[count] = SDL_Event{};
+        events[count++].type = SDL_QUIT;
     }
     const std::span<const SDL_Event> taken{events.data(), count};
     end_if_host_window_gone(taken);

@@ -2,6 +2,8 @@
 // display's refresh.
 #include "platform/present.h"
 
+#include "platform/clock.h"
+#include "platform/frame_rate.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -46,7 +48,15 @@ void present(Canvas& screen) {
         whole = whole_frame_is_cheaper(boxes, screen.surface());
     }
     Presenter& presenter = *window_presenter();
+    FrameRateCorner* corner = frame_rate_corner();
+    if (corner) {
+        corner->draw(screen.surface(), steady_nanoseconds());
+        boxes = corner->with_box(boxes);
+    }
     const Presenter::Shown shown = presenter.show(whole ? std::span<const SDL_Rect>{} : boxes, whole);
+    if (corner) {
+        corner->take_off(screen.surface());
+    }
     if (shown == Presenter::Shown::shown) {
         record.mark_presented();
         return;

@@ -58,6 +58,7 @@ void start_video_session(bool first) {
     if (first) {
         close_at_shut_down(SDL_Quit);
         close_at_shut_down(quit_ttf);
+        x11::end_on_broken_connection();
     }
     if (SDL_Init(SDL_SUBSYSTEMS) != 0) {
         fail("SDL_Init");
@@ -67,7 +68,6 @@ void start_video_session(bool first) {
     }
     if (first) {
         refuse_invisible_driver();
-        x11::end_on_broken_connection();
     }
 }
 

@@ -89,13 +89,17 @@ void open_window(const char* caption, Uint32 extra_flags) {
 
 // Another program's window, which its owner made, maps, sizes and ends: SDL reads its size and
 // visual, and the shared-memory present draws on that visual, where an OpenGL renderer may refuse
-// it. The program sets nothing on it, its caption included.
+// it. The program sets nothing on it, its caption and properties included.
 void make_host_window() {
     prefer_shared_memory_present();
     const unsigned long id = state.host_window ? state.host_window : host_window::default_window();
     if (const std::optional<std::string> problem = host_window::problem(id)) {
         fail_with(problem->c_str());
     }
+    // SDL (2.26 to 2.32) makes every window it takes a drop target while drops are heard (XdndAware
+    // on X11, DragAcceptFiles on Windows), and leaves the mark on it: the program takes no drops.
+    SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+    SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
     // SDL takes the X window's id, or the window's handle, as its pointer.
     state.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));  // NOLINT(performance-no-int-to-ptr)
     if (!state.window) {

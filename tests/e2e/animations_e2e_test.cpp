@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -41,6 +42,36 @@ TEST(Fireworks, EndOnTheCloseRequest) {
     enter(program, "2", {}, "Fogos de Artifício");
     program.request_close();
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+// Named on the command line, the animation is the window's first caption and first picture, and
+// the menu never shows: every look from the window's first on finds the animation's caption, and
+// never the menu's lines.
+TEST(Animation, NamedOnTheCommandLineItIsTheWindowsFirstCaptionAndPictureAndTheMenuNeverShows) {
+    const struct {
+        const char* name;
+        const char* caption;
+        void (*expect_drawn)(Program&);
+    } animations[] = {
+        {"celestial-bodies", BODIES_CAPTION, expect_about_a_thousand_grey_discs_drifting_slowly},
+        {"fireworks", FIREWORKS_CAPTION, expect_discs_of_the_fireworks_colours_rising},
+    };
+    for (const auto& animation : animations) {
+        Program program(x_server(), ANIMACOES_EXECUTABLE, {}, {"--animation", animation.name});
+        ASSERT_TRUE(program.wait_for_window()) << animation.name << program.error_output();
+        EXPECT_EQ(program.caption(), animation.caption) << "the first caption";
+        bool drawn = false;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < scaled(1s)) {
+            const Image picture = program.capture();
+            ASSERT_EQ(program.caption(), animation.caption) << animation.name;
+            ASSERT_FALSE(lines_at_their_points(picture)) << animation.name << ": the menu";
+            drawn = drawn || !find_blobs(picture).empty();
+        }
+        EXPECT_TRUE(drawn) << animation.name;
+        animation.expect_drawn(program);
+        EXPECT_TRUE(ends_on_escape(program)) << animation.name;
+    }
 }
 
 TEST(LongRun, ResidentMemoryStaysFlatInEachAnimation) {

@@ -8,8 +8,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,79 @@ TEST(HostWindow, TheBodiesAreDrawnOverTheWholeWindowAndTheHostsWindowIsLeftAsItW
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
     EXPECT_EQ(program.error_output(), "");
+}
+
+// How the program is told to draw in the host's window, or the root window, for the guest tests.
+struct GuestForm {
+    const char* name;
+    bool in_root;
+};
+constexpr GuestForm GUEST_FORMS[] = {{"--window-id", false}, {"--root", false}, {"-root", true}};
+
+// A program started in the form: in a window named by its id, in $XSCREENSAVER_WINDOW's, or
+// without it in the root window itself.
+std::unique_ptr<Program> guest(XServer& server, const GuestForm& form, const HostWindow& host) {
+    if (std::string(form.name) == "--window-id") {
+        return std::make_unique<Program>(server, ANIMACOES_EXECUTABLE, std::vector<std::string>{},
+                                         std::vector<std::string>{"--window-id", host.id_text()});
+    }
+    const std::vector<std::string> environment =
+        form.in_root ? std::vector<std::string>{} : std::vector<std::string>{"XSCREENSAVER_WINDOW=" + host.id_text()};
+    return std::make_unique<Program>(server, ANIMACOES_EXECUTABLE, environment, std::vector<std::string>{form.name});
+}
+
+bool guest_draws(XServer& server, const GuestForm& form, const HostWindow& host) {
+    return eventually(
+        [&] {
+            return find_blobs(form.in_root ? capture_window(server.connection(), server.root()) : host.capture())
+                       .size() > 100;
+        },
+        10s);
+}
+
+constexpr long STRUCTURE_NOTIFY = 1L << 17;
+constexpr long EXPOSURE = 1L << 15;
+
+// SDL marks every window it takes as a drop target (XdndAware): no property of the host's window or
+// of the root window is written, changed or deleted while the program draws, or left once it has
+// gone.
+TEST(HostWindow, NoPropertyOfTheHostsOrTheRootWindowIsTouchedWhileTheProgramDrawsOrAfter) {
+    for (const GuestForm& form : GUEST_FORMS) {
+        XServer server;
+        HostWindow host(server, 640, 360);
+        const auto host_before = window_properties(server, host.id());
+        const auto root_before = window_properties(server, server.root());
+        PropertyWatch watch(server, {host.id(), server.root()});
+        const std::unique_ptr<Program> program = guest(server, form, host);
+        ASSERT_TRUE(guest_draws(server, form, host)) << form.name << program->error_output();
+        EXPECT_EQ(watch.changes(), std::vector<std::string>{}) << form.name << ", while it draws";
+        program->signal(SIGTERM);
+        EXPECT_EQ(program->wait_for_exit(), 0) << form.name << program->error_output();
+        EXPECT_EQ(watch.changes(), std::vector<std::string>{}) << form.name << ", once it has gone";
+        EXPECT_EQ(window_properties(server, host.id()), host_before) << form.name;
+        EXPECT_EQ(window_properties(server, server.root()), root_before) << form.name;
+    }
+}
+
+// On a host whose owner asks for no event at all, the program asks only for the window's resizes
+// and exposures, and for nothing on the root window unless it draws there.
+TEST(HostWindow, OnAHostWhoseOwnerAsksForNoEventOnlyResizesAndExposuresAreAskedFor) {
+    for (const GuestForm& form : GUEST_FORMS) {
+        XServer server;
+        HostWindow host(server, 640, 360, 0);
+        const long root_before = all_event_masks(server, server.root());
+        const std::unique_ptr<Program> program = guest(server, form, host);
+        ASSERT_TRUE(guest_draws(server, form, host)) << form.name << program->error_output();
+        if (form.in_root) {
+            EXPECT_EQ(all_event_masks(server, server.root()) & ~root_before & ~(STRUCTURE_NOTIFY | EXPOSURE), 0);
+            EXPECT_EQ(all_event_masks(server, host.id()), 0);
+        } else {
+            EXPECT_EQ(all_event_masks(server, host.id()), STRUCTURE_NOTIFY | EXPOSURE) << form.name;
+            EXPECT_EQ(all_event_masks(server, server.root()), root_before) << form.name;
+        }
+        program->signal(SIGTERM);
+        EXPECT_EQ(program->wait_for_exit(), 0) << form.name << program->error_output();
+    }
 }
 
 TEST(HostWindow, FollowsTheHostsResizeAndDrawsAgainWhatWasUncovered) {
@@ -212,6 +287,62 @@ TEST(Root, WithAWindowIdInEitherOrderAndEitherSpellingTheWindowNamedByItsIdIsDra
     }
 }
 
+// The white of the frame-rate text's ink: in the fireworks, which draw no white, only the text.
+Rect white_extent(const Image& image) {
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y) == Rgb{255, 255, 255}) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < 0 ? Rect{0, 0, 0, 0} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// With -fps, as xscreensaver's "Show frame rate" passes it, the frames a second are written in the
+// window's bottom-left corner once a second has been measured, and nowhere else; without it,
+// nothing is.
+TEST(HostWindow, WithFpsTheFramesASecondAreWrittenInTheBottomLeftCornerAtTheWindowsSize) {
+    const struct { int width, height; } sizes[] = {{640, 360}, {160, 120}, {1280, 1024}};
+    for (const auto& size : sizes) {
+        for (const bool fps : {true, false}) {
+            XServer server;
+            HostWindow host(server, size.width, size.height);
+            std::vector<std::string> arguments{"--window-id", host.id_text(), "--animation", "fireworks"};
+            if (fps) {
+                arguments.push_back("-fps");
+            }
+            Program program(server, ANIMACOES_EXECUTABLE, {}, arguments);
+            const std::string told =
+                std::to_string(size.width) + " x " + std::to_string(size.height) + (fps ? " with -fps" : " without");
+            ASSERT_TRUE(eventually([&] { return !find_blobs(host.capture()).empty(); }, 10s))
+                << told << program.error_output();
+            Rect text{0, 0, 0, 0};
+            const bool written = eventually(
+                [&] {
+                    text = white_extent(host.capture());
+                    return text.width > 0;
+                },
+                fps ? 5s : 2s);
+            EXPECT_EQ(written, fps) << told;
+            if (fps) {
+                // Left and low: within a sixth of the width from the left edge, and its lowest
+                // ink within a tenth of the height, and 12 px, of the bottom.
+                EXPECT_LT(text.x, std::max(12, size.width / 6)) << told;
+                EXPECT_GT(text.y + text.height, size.height - std::max(12, size.height / 10)) << told;
+                EXPECT_LT(text.width, size.width / 2 + 40) << told;
+                EXPECT_LT(text.height, std::max(16, size.height / 12)) << told;
+            }
+            program.signal(SIGTERM);
+            EXPECT_EQ(program.wait_for_exit(), 0) << told << program.error_output();
+        }
+    }
+}
+
 // The real host: activated, xscreensaver runs the program in its own window over the screen;
 // deactivated, it stops it, and the program says nothing as it goes.
 TEST(Xscreensaver, ActivatedItShowsTheChosenAnimationAndDeactivatedItEndsThePrograms) {
@@ -234,6 +365,39 @@ TEST(Xscreensaver, ActivatedItShowsTheChosenAnimationAndDeactivatedItEndsTheProg
         EXPECT_TRUE(eventually([&] { return !xscreensaver.hack_running(); }, 5s)) << arguments;
         EXPECT_EQ(xscreensaver.log().find("animacoes:"), std::string::npos) << xscreensaver.log();
     }
+}
+
+// Built on SDL alone (make test-sdl-only, which alone runs this), the program cannot watch another
+// program's window: asked to draw in one, or in the root window, it says so in one line and ends
+// with status 1, and the window is left as it was.
+TEST(SdlAlone, AHostsWindowAndTheRootWindowAreRefusedWithOneLineAndStatusOneAndLeftAsTheyWere) {
+    XServer server;
+    HostWindow host(server, 640, 360);
+    PropertyWatch watch(server, {host.id(), server.root()});
+    // With the watch's own selection of the property changes.
+    const HostWindow::State host_before = host.state();
+    const auto host_properties = window_properties(server, host.id());
+    const auto root_properties = window_properties(server, server.root());
+    const struct {
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {{}, {"--window-id", host.id_text()}},
+        {{"XSCREENSAVER_WINDOW=" + host.id_text()}, {"--root"}},
+        {{}, {"-root"}},
+    };
+    for (const auto& c : cases) {
+        Program program(server, ANIMACOES_EXECUTABLE, c.environment, c.arguments);
+        EXPECT_EQ(program.wait_for_exit(), 1) << c.arguments[0];
+        EXPECT_EQ(program.error_output(),
+                  "animacoes: drawing in another program's window needs the program built with X11\n")
+            << c.arguments[0];
+    }
+    EXPECT_TRUE(find_blobs(host.capture()).empty());
+    EXPECT_EQ(host.state(), host_before);
+    EXPECT_EQ(watch.changes(), std::vector<std::string>{});
+    EXPECT_EQ(window_properties(server, host.id()), host_properties);
+    EXPECT_EQ(window_properties(server, server.root()), root_properties);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <X11/Xlib.h>
 
-#include <string_view>
-
 namespace platform::x11 {
 namespace {
 
@@ -16,13 +14,8 @@ int end_on_io_error(Display*) { end_at_once(LOST_DISPLAY); }
 
 }  // namespace
 
-void end_on_broken_connection() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    // One handler for the process: SDL's libX11 is the one linked here, and it holds it for
-    // every connection SDL opens.
-    if (driver && std::string_view(driver) == "x11") {
-        XSetIOErrorHandler(end_on_io_error);
-    }
-}
+// One handler for the process: SDL's libX11 is the one linked here, and it holds it for every
+// connection SDL opens, and for the program's own; SDL (2.26 to 2.32) sets none of its own.
+void end_on_broken_connection() { XSetIOErrorHandler(end_on_io_error); }
 
 }  // namespace platform::x11

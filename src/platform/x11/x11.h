@@ -23,9 +23,9 @@ std::optional<DecorationExtents> decoration_extents(SDL_Window* window);
 // RESOURCE_MANAGER), one resource a line; empty elsewhere.
 std::string desktop_resources(SDL_Window* window);
 
-// From now on, when the connection to SDL's X display breaks (the server ended at a log-out or
-// crashed, a forwarded connection dropped), says so and ends with status 1 at once. Nothing on
-// other video drivers.
+// From now on, when a connection to the X display breaks (the server ended at a log-out or
+// crashed, a forwarded connection dropped), says so and ends with status 1 at once: before SDL
+// starts, whose X11 driver opens its connections at SDL_Init. Other video drivers open none.
 void end_on_broken_connection();
 
 // The root window of the X display that DISPLAY names; 0 where there is none, or without X11.

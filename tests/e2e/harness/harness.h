@@ -5,6 +5,7 @@
 #include "host_window.h"
 #include "pictures.h"
 #include "processes.h"
+#include "properties.h"
 #include "program.h"
 #include "sway_session.h"
 #include "x_server.h"

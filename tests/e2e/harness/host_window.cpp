@@ -12,7 +12,10 @@
 namespace e2e {
 
 HostWindow::HostWindow(XServer& server, int width, int height)
-    : server_(&server), own_event_mask_(ButtonPressMask | KeyPressMask | StructureNotifyMask) {
+    : HostWindow(server, width, height, ButtonPressMask | KeyPressMask | StructureNotifyMask) {}
+
+HostWindow::HostWindow(XServer& server, int width, int height, long own_event_mask)
+    : server_(&server), own_event_mask_(own_event_mask) {
     Display* display = server.connection();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
@@ -56,7 +59,8 @@ void HostWindow::cover(const Rect& area) {
 }
 
 void HostWindow::destroy() {
-    if (window_) {
+    // After the server's end there is nothing left to destroy.
+    if (window_ && server_->connection()) {
         XDestroyWindow(server_->connection(), window_);
         XSync(server_->connection(), False);
         window_ = 0;

@@ -12,8 +12,10 @@ namespace e2e {
 class HostWindow {
 public:
     // At (0, 0) of the server's root window, without a background: what it shows is what was drawn
-    // in it, so that a part nobody draws again after an exposure keeps what covered it.
+    // in it, so that a part nobody draws again after an exposure keeps what covered it. Its owner
+    // asks for its button and key presses and its structure's changes, unless given other events.
     HostWindow(XServer& server, int width, int height);
+    HostWindow(XServer& server, int width, int height, long own_event_mask);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;

@@ -96,6 +96,8 @@ void XServer::set_resources(const std::string& text) {
 }
 
 void XServer::end() {
+    // The harness's windows (a host's window drawn in) go with the server, not before it.
+    XSetCloseDownMode(display_, RetainPermanent);
     XCloseDisplay(display_);
     display_ = nullptr;
     kill(pid_, SIGKILL);
