@@ -6,7 +6,9 @@ set(ANIMACOES_MAINTAINER "animacoes developers <developers@animacoes.example.org
 include(cmake/debian_changelog.cmake)
 release_date(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} ANIMACOES_RELEASE_DATE)
 configure_file(data/animacoes.1.in ${CMAKE_BINARY_DIR}/man/animacoes.1 @ONLY)
-execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/animacoes.1 COMMAND_ERROR_IS_FATAL ANY)
+configure_file(data/animacoes-xscreensaver.1.in ${CMAKE_BINARY_DIR}/man/animacoes-xscreensaver.1 @ONLY)
+execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/animacoes.1 ${CMAKE_BINARY_DIR}/man/animacoes-xscreensaver.1
+  COMMAND_ERROR_IS_FATAL ANY)
 configure_file(data/org.example.animacoes.metainfo.xml.in ${CMAKE_BINARY_DIR}/org.example.animacoes.metainfo.xml @ONLY)
 write_debian_changelog(${CMAKE_SOURCE_DIR}/CHANGELOG.md "${ANIMACOES_MAINTAINER}" ${CMAKE_BINARY_DIR}/changelog.gz)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS CHANGELOG.md data/copyright data/copyright-font)
@@ -20,13 +22,20 @@ install(FILES ${CMAKE_BINARY_DIR}/data/freesansbold.ttf DESTINATION ${ANIMACOES_
 install(FILES data/org.example.animacoes.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/org.example.animacoes.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/animacoes.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_BINARY_DIR}/man/animacoes.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/man/animacoes.1.gz ${CMAKE_BINARY_DIR}/man/animacoes-xscreensaver.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# For the screensavers: xscreensaver's settings list the program from its file, and run it, as
-# mate-screensaver does, from xscreensaver's own folder of hacks, where a link names it.
+# For the screensavers. xscreensaver lists its hacks from its own defaults, which no other package
+# may add to (Debian bug #572485): animacoes-xscreensaver adds the two animations to the user's
+# ~/.xscreensaver, and the settings then describe them from the XML and run them, as
+# mate-screensaver and xfce4-screensaver do from their entries, one for each animation, from
+# xscreensaver's own folder of hacks, where a link names the program.
+install(PROGRAMS data/animacoes-xscreensaver DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/animacoes.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES data/animacoes-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
   RENAME animacoes.desktop)
+install(FILES data/animacoes-fireworks-screensaver.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers RENAME animacoes-fireworks.desktop)
 set(ANIMACOES_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 file(RELATIVE_PATH ANIMACOES_HACK_LINK /${ANIMACOES_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/animacoes)
 install(DIRECTORY DESTINATION ${ANIMACOES_HACK_DIR})
@@ -50,5 +59,5 @@ set(CPACK_ANIMACOES_STRIP ${CMAKE_STRIP})
 set(CPACK_ANIMACOES_FONT ${ANIMACOES_DATA_DIR}/freesansbold.ttf)
 file(RELATIVE_PATH CPACK_ANIMACOES_FONT_LINK /usr/${ANIMACOES_DATA_DIR} ${ANIMACOES_FONT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "menu of two animations: celestial bodies and fireworks")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A Portuguese menu that offers two animations: a thousand grey celestial\nbodies drifting, and fireworks rising from the bottom edge. The window fits\nthe desktop and the scene scales with it; F11 switches full screen.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A Portuguese menu that offers two animations: a thousand grey celestial\nbodies drifting, and fireworks rising from the bottom edge. The window fits\nthe desktop and the scene scales with it; F11 switches full screen.\n.\nBoth animations are screensavers of mate-screensaver and xfce4-screensaver\nonce installed. xscreensaver lists only its own hacks by itself: each user\nruns animacoes-xscreensaver once to add them to its settings.")
 include(CPack)

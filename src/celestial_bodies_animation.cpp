@@ -19,6 +19,31 @@ platform::Canvas* screen = nullptr;
 std::vector<CelestialBody> celestial_bodies;
 bool running = false;
 
+// The scene's size: SCREEN_WIDTH × SCREEN_HEIGHT, widened or heightened where a host's window or
+// a full screen has another shape; the 16:9 one before the display starts.
+int scene_width() { return screen ? screen->scene_width() : SCREEN_WIDTH; }
+int scene_height() { return screen ? screen->scene_height() : SCREEN_HEIGHT; }
+
+// As many bodies as make the scene as dense as the 16:9 one with its BODY_COUNT.
+std::size_t body_count() {
+    return static_cast<std::size_t>(static_cast<long long>(BODY_COUNT) * scene_width() * scene_height() /
+                                    (static_cast<long long>(SCREEN_WIDTH) * SCREEN_HEIGHT));
+}
+
+// The bodies built, one after another, for the scene as it is; built anew where a new size calls for
+// another number of them, so that they spread evenly over all of it.
+void fill_scene() {
+    const std::size_t count = body_count();
+    if (celestial_bodies.size() == count) {
+        return;
+    }
+    celestial_bodies.clear();
+    celestial_bodies.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        celestial_bodies.emplace_back();
+    }
+}
+
 platform::Color random_gray() {
     const auto gray_value = static_cast<std::uint8_t>(platform::random_int(100, 255));
     return {gray_value, gray_value, gray_value};
@@ -27,8 +52,8 @@ platform::Color random_gray() {
 }  // namespace
 
 CelestialBody::CelestialBody()
-    : x(static_cast<double>(platform::random_int(0, SCREEN_WIDTH))),
-      y(static_cast<double>(platform::random_int(0, SCREEN_HEIGHT))),
+    : x(static_cast<double>(platform::random_int(0, scene_width()))),
+      y(static_cast<double>(platform::random_int(0, scene_height()))),
       size(platform::random_int(1, 5)),
       color(random_gray()),
       velocity_x(platform::random_real(-0.5, 0.5)),
@@ -37,9 +62,11 @@ CelestialBody::CelestialBody()
 void CelestialBody::update() {
     x += velocity_x;
     y += velocity_y;
-    if (x < 0 || x > SCREEN_WIDTH || y < 0 || y > SCREEN_HEIGHT) {
-        x = static_cast<double>(platform::random_int(0, SCREEN_WIDTH));
-        y = static_cast<double>(platform::random_int(0, SCREEN_HEIGHT));
+    const int width = scene_width();
+    const int height = scene_height();
+    if (x < 0 || x > width || y < 0 || y > height) {
+        x = static_cast<double>(platform::random_int(0, width));
+        y = static_cast<double>(platform::random_int(0, height));
     }
 }
 
@@ -75,16 +102,14 @@ void show_next_frame(platform::Canvas& target, std::vector<CelestialBody>& bodie
 }
 
 void main() {
-    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
-    celestial_bodies.reserve(BODY_COUNT);
-    for (int i = 0; i < BODY_COUNT; ++i) {
-        celestial_bodies.emplace_back();
-    }
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT, platform::SceneFit::surface);
+    fill_scene();
     running = true;
     while (running) {
         if (platform::holds_stop_request(platform::take_events())) {
             running = false;
         }
+        fill_scene();
         show_next_frame(*screen, celestial_bodies);
     }
     platform::shut_down_and_exit();

@@ -23,10 +23,10 @@ struct CelestialBody {
     double velocity_x;
     double velocity_y;
 
-    // Every field at random, drawn in the order of the fields.
+    // Every field at random, drawn in the order of the fields; placed anywhere in the scene.
     CelestialBody();
 
-    // One frame of drift; a body that left the window is put back at a random place.
+    // One frame of drift; a body that left the scene is put back at a random place.
     void update();
 
     void draw(platform::Canvas& screen) const;
@@ -41,7 +41,9 @@ void draw_all(platform::Canvas& target, const std::vector<CelestialBody>& bodies
 // wait.
 void show_next_frame(platform::Canvas& target, std::vector<CelestialBody>& bodies);
 
-// Sets the window up, builds the bodies and runs frames until a stop; ends the process.
+// Sets the window up, builds the bodies and runs frames until a stop; ends the process. A scene
+// widened to a screen of another shape holds as many more bodies as keep it as dense (BODY_COUNT
+// at 16:9), built anew when its size changes their number.
 [[noreturn]] void main();
 
 }  // namespace celestial_bodies_animation

@@ -20,15 +20,20 @@ std::vector<Firework> fireworks;
 
 constexpr std::array COLORS{YELLOW, ORANGE, RED};
 
-// At most one birth a frame, and at the slowest speed 1080 / 5 frames of flight: reserved
-// once, the list never allocates in a frame.
-constexpr std::size_t MOST_IN_FLIGHT = SCREEN_HEIGHT / 5;
+// The scene's size: SCREEN_WIDTH × SCREEN_HEIGHT, widened or heightened where a host's window or
+// a full screen has another shape; the 16:9 one before the display starts.
+int scene_width() { return screen ? screen->scene_width() : SCREEN_WIDTH; }
+int scene_height() { return screen ? screen->scene_height() : SCREEN_HEIGHT; }
+
+// At most one birth a frame, and at the slowest speed height / 5 frames of flight: reserved
+// once, the list never allocates in a frame unless the scene grows taller.
+std::size_t most_in_flight() { return static_cast<std::size_t>(scene_height() / 5); }
 
 }  // namespace
 
 Firework::Firework()
-    : x(platform::random_int(0, SCREEN_WIDTH)),
-      y(SCREEN_HEIGHT),
+    : x(platform::random_int(0, scene_width())),
+      y(scene_height()),
       color(platform::random_pick(std::span{COLORS})),
       radius(platform::random_int(3, 6)),
       velocity(platform::random_int(5, 15)) {}
@@ -57,8 +62,8 @@ void show_next_frame(platform::Canvas& target, std::vector<Firework>& list, std:
 }
 
 void main() {
-    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
-    fireworks.reserve(MOST_IN_FLIGHT);
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT, platform::SceneFit::surface);
+    fireworks.reserve(most_in_flight());
     for (;;) {
         if (platform::holds_stop_request(platform::take_events())) {
             platform::shut_down_and_exit();

@@ -26,7 +26,7 @@ struct Firework {
     int radius;
     int velocity;
 
-    // At a random place on the bottom edge, of random colour, size and speed.
+    // At a random place on the scene's bottom edge, of random colour, size and speed.
     Firework();
 
     void move();
@@ -43,7 +43,8 @@ void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t 
 // wait.
 void show_next_frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks);
 
-// Sets the window up and runs frames until a stop, which ends the process at once.
+// Sets the window up and runs frames until a stop, which ends the process at once. A scene widened
+// to a screen of another shape launches from its own bottom edge, across its whole width.
 [[noreturn]] void main();
 
 }  // namespace fireworks_animation

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr platform::Color WHITE{255, 255, 255};
@@ -39,7 +41,45 @@ TEST(Canvas, CentresTheSceneAtOneScaleWithBlackBarsThatNoDrawingReaches) {
     }
 }
 
-TEST(Canvas, DrawsADiscOnTheMappedPointWithItsRadiusScaledButNeverBelowOnePixel) {
+// On a screen of another shape an animation's scene takes the screen's: the scale at which the
+// 16:9 scene fits, and the scene as large as the screen at that scale, with no bar.
+TEST(Canvas, FittedToTheSurfaceTheSceneWidensToItsShapeAtTheSameScale) {
+    struct Case {
+        int width, height;
+        double scale;
+        int scene_width, scene_height;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1, 1920, 1080},           {3840, 2160, 2, 1920, 1080},
+        {1366, 768, 768.0 / 1080, 1921, 1080}, {1280, 1024, 1280.0 / 1920, 1920, 1536},
+        {1920, 1200, 1, 1920, 1200},           {1080, 1920, 1080.0 / 1920, 1920, 3413},
+        {160, 120, 160.0 / 1920, 1920, 1440},  {2560, 1080, 1, 2560, 1080},
+    };
+    for (const Case& c : cases) {
+        const SurfacePtr surface = make_surface(c.width, c.height);
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
+        platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT, platform::SceneFit::surface);
+        const std::string where = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_DOUBLE_EQ(canvas.scale(), c.scale) << where;
+        EXPECT_EQ(canvas.scene_width(), c.scene_width) << where;
+        EXPECT_EQ(canvas.scene_height(), c.scene_height) << where;
+        EXPECT_EQ(canvas.area(), (SDL_Rect{0, 0, c.width, c.height})) << where;
+        // The scene's far corner lands on the surface's.
+        const SDL_Point corner = canvas.to_surface(c.scene_width, c.scene_height);
+        EXPECT_NEAR(corner.x, c.width, 1) << where;
+        EXPECT_NEAR(corner.y, c.height, 1) << where;
+        platform::clear(canvas, WHITE);
+        EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), (SDL_Rect{0, 0, c.width, c.height})) << where;
+    }
+    // Met with bars again, as the menu meets the screen, the scene is its own size.
+    const SurfacePtr surface = make_surface(1280, 1024);
+    platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT, platform::SceneFit::surface);
+    canvas.retarget(surface.get(), platform::SceneFit::bars);
+    EXPECT_EQ(canvas.scene_height(), scene::HEIGHT);
+    EXPECT_EQ(canvas.area(), (SDL_Rect{0, 152, 1280, 720}));
+}
+
+TEST(Canvas, DrawsADiscOnTheMappedPointWithItsRadiusScaledToTheNearestPixelAPointInAMiniature) {
     struct Case {
         int width, height, x, y, radius;
         SDL_Rect disc;
@@ -47,7 +87,8 @@ TEST(Canvas, DrawsADiscOnTheMappedPointWithItsRadiusScaledButNeverBelowOnePixel)
     const Case cases[] = {
         {1920, 1080, 100, 200, 3, {97, 197, 7, 7}}, {3840, 2160, 100, 200, 3, {194, 394, 13, 13}},
         {960, 540, 100, 200, 3, {48, 98, 5, 5}},    {960, 540, 101, 201, 1, {50, 100, 3, 3}},
-        {480, 270, 100, 200, 1, {24, 49, 3, 3}},    {1920, 1500, 0, 0, 2, {0, 210, 3, 3}},
+        {480, 270, 100, 200, 1, {25, 50, 1, 1}},    {1920, 1500, 0, 0, 2, {0, 210, 3, 3}},
+        {160, 90, 600, 600, 5, {50, 50, 1, 1}},     {160, 90, 600, 600, 6, {49, 49, 3, 3}},
     };
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);

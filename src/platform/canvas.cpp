@@ -10,20 +10,35 @@
 namespace platform {
 
 Canvas::Canvas(SDL_Surface* surface)
-    : surface_(surface), scene_width_(surface->w), scene_height_(surface->h), record_(surface) {
+    : surface_(surface),
+      own_width_(surface->w),
+      own_height_(surface->h),
+      scene_width_(surface->w),
+      scene_height_(surface->h),
+      record_(surface) {
     area_ = {0, 0, surface->w, surface->h};
 }
 
-Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height) : Canvas(surface) {
-    scene_width_ = scene_width;
-    scene_height_ = scene_height;
-    retarget(surface);
+Canvas::Canvas(SDL_Surface* surface, int scene_width, int scene_height, SceneFit fit) : Canvas(surface) {
+    own_width_ = scene_width;
+    own_height_ = scene_height;
+    retarget(surface, fit);
 }
 
-void Canvas::retarget(SDL_Surface* surface) {
+void Canvas::retarget(SDL_Surface* surface, SceneFit fit) {
     surface_ = surface;
+    fit_ = fit;
     record_.retarget(surface);
-    scale_ = std::min(static_cast<double>(surface->w) / scene_width_, static_cast<double>(surface->h) / scene_height_);
+    scale_ = std::min(static_cast<double>(surface->w) / own_width_, static_cast<double>(surface->h) / own_height_);
+    if (fit == SceneFit::surface) {
+        scene_width_ = std::max(own_width_, static_cast<int>(std::lround(surface->w / scale_)));
+        scene_height_ = std::max(own_height_, static_cast<int>(std::lround(surface->h / scale_)));
+        area_ = {0, 0, surface->w, surface->h};
+        SDL_SetClipRect(surface, &area_);
+        return;
+    }
+    scene_width_ = own_width_;
+    scene_height_ = own_height_;
     const int width = std::min(surface->w, static_cast<int>(std::lround(scene_width_ * scale_)));
     const int height = std::min(surface->h, static_cast<int>(std::lround(scene_height_ * scale_)));
     area_ = {(surface->w - width) / 2, (surface->h - height) / 2, width, height};

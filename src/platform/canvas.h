@@ -8,9 +8,19 @@
 
 namespace platform {
 
-// A scene of fixed size in pixels, shown in a surface at one uniform scale, centred, with black
-// bars where the surface's shape differs from the scene's. The units draw in scene coordinates;
-// what falls outside the scene is clipped.
+// How a scene meets a surface of another shape than its own.
+enum class SceneFit {
+    // Whole and centred at the largest scale the surface holds, black bars beside it.
+    bars,
+    // At that same scale, widened or heightened to the surface's shape: the scene is as large as
+    // the surface at that scale, from the surface's top-left corner, and there is no bar. Of the
+    // scene's own shape, it is the scene itself.
+    surface,
+};
+
+// A scene of a size in pixels, shown in a surface at one uniform scale: centred, with black bars
+// where the surface's shape differs from the scene's, or widened to the surface (SceneFit). The
+// units draw in scene coordinates; what falls outside the scene is clipped.
 //
 // Each drawing is recorded (record()), and a frame that repeats the last one draws nothing again:
 // see FrameRecord. The record's boxes are clipped to the scene, which keeps the erase and the
@@ -25,13 +35,18 @@ public:
     explicit Canvas(SDL_Surface* surface);
 
     // A scene of scene_width × scene_height, at the largest scale the surface holds.
-    Canvas(SDL_Surface* surface, int scene_width, int scene_height);
+    Canvas(SDL_Surface* surface, int scene_width, int scene_height, SceneFit fit = SceneFit::bars);
 
-    // The same scene in another surface, such as the window's after a resize.
-    void retarget(SDL_Surface* surface);
+    // The same scene in another surface, such as the window's after a resize, and met as `fit` says.
+    void retarget(SDL_Surface* surface, SceneFit fit);
+    void retarget(SDL_Surface* surface) { retarget(surface, fit_); }
 
     SDL_Surface* surface() const { return surface_; }
     double scale() const { return scale_; }
+
+    // The scene's size now: its own, or widened to the surface's shape.
+    int scene_width() const { return scene_width_; }
+    int scene_height() const { return scene_height_; }
 
     // The scene's rectangle in the surface.
     const SDL_Rect& area() const { return area_; }
@@ -44,13 +59,13 @@ public:
         return {area_.x + rounded(x * scale_), area_.y + rounded(y * scale_)};
     }
 
-    // A length in the surface's pixels; a positive length never maps below 1.
+    // A length in the surface's pixels, to the nearest: a radius under half a pixel comes to 0, a
+    // disc of one pixel, so that a miniature (a screensaver's preview) shows points, not blots.
     int to_surface_length(int length) const {
         if (scale_ == 1 || length <= 0) {
             return length;
         }
-        const int scaled = rounded(length * scale_);
-        return scaled > 0 ? scaled : 1;
+        return rounded(length * scale_);
     }
 
     // Begins a frame filled with one colour.
@@ -71,8 +86,12 @@ private:
     static int rounded(double value) { return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5); }
 
     SDL_Surface* surface_;
+    // The scene's own size, and its size in the surface now.
+    int own_width_;
+    int own_height_;
     int scene_width_;
     int scene_height_;
+    SceneFit fit_ = SceneFit::bars;
     double scale_ = 1;
     SDL_Rect area_{};
     bool seen_ = true;
@@ -82,7 +101,7 @@ private:
 // Fills the scene with one colour.
 void clear(Canvas& canvas, Color color);
 
-// A filled disc centred on (x, y), its radius scaled with the scene.
+// A filled disc centred on (x, y), its radius scaled with the scene (0, a point, in a miniature).
 void draw_disc(Canvas& canvas, int x, int y, int radius, Color color);
 
 // Brings a disc's rows into cache ahead of its drawing; changes no pixel.

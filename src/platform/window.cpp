@@ -38,6 +38,8 @@ struct {
     std::optional<Canvas> canvas;
     int scene_width = 0;
     int scene_height = 0;
+    // How the last unit's scene meets a host's window or a full screen.
+    SceneFit on_a_screen = SceneFit::bars;
     // The window's size before it went full screen, given back when it leaves.
     SDL_Point windowed{};
     RefreshPacer pacer;
@@ -132,15 +134,23 @@ void make_window(const char* caption) {
     }
 }
 
+// A host's window and a full screen are screens, whose shape the scene may take.
+SceneFit fit_now() {
+    const bool screen = state.in_host_window || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return screen ? state.on_a_screen : SceneFit::bars;
+}
+
 }  // namespace
 
-Canvas* start_display(const char* caption, int width, int height) {
+Canvas* start_display(const char* caption, int width, int height, SceneFit on_a_screen) {
     start_video_session(!state.session_started);
     state.session_started = true;
+    state.on_a_screen = on_a_screen;
     if (state.window) {
         if (!state.in_host_window) {
             SDL_SetWindowTitle(state.window, caption);
         }
+        state.canvas->retarget(state.canvas->surface(), fit_now());
         return &*state.canvas;
     }
     state.scene_width = width;
@@ -202,9 +212,9 @@ void retake_surface() {
         fail("SDL_GetWindowSurface");
     }
     if (state.canvas) {
-        state.canvas->retarget(surface);
+        state.canvas->retarget(surface, fit_now());
     } else {
-        state.canvas.emplace(surface, state.scene_width, state.scene_height);
+        state.canvas.emplace(surface, state.scene_width, state.scene_height, fit_now());
     }
 }
 

@@ -15,8 +15,11 @@ namespace platform {
 
 // Starts the video session, opens the window for a scene of scene_width × scene_height once and
 // keeps it for the process, sets the caption (UTF-8) and returns the window's canvas. A start-up
-// that cannot succeed reports what failed on stderr and ends with status 1.
-Canvas* start_display(const char* caption, int scene_width, int scene_height);
+// that cannot succeed reports what failed on stderr and ends with status 1. `on_a_screen` is how
+// the scene meets a screen of another shape than its own, a host's window or the window in full
+// screen: the menu keeps its shape between bars, an animation spreads over it all; the window
+// itself, of the scene's shape, shows the scene with bars wherever its size is forced.
+Canvas* start_display(const char* caption, int scene_width, int scene_height, SceneFit on_a_screen = SceneFit::bars);
 
 // Before the first display set-up: the window is to be another program's, given by its X window
 // id (on Windows its handle), or 0 for the root window; a screensaver's host's. It is drawn in as

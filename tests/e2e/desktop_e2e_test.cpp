@@ -52,7 +52,7 @@ void expect_bodies_fill(const Image& image, const Scene& scene, const std::strin
     EXPECT_LT(top, area.y + area.height / 20) << where;
     EXPECT_GT(right, area.x + area.width * 19 / 20) << where;
     EXPECT_GT(bottom, area.y + area.height * 19 / 20) << where;
-    // Radii 1 to 5 scaled, never below 1: the median disc is of radius 3 at the scale.
+    // Radii 1 to 5 scaled to the nearest pixel: the median disc is of radius 3 at the scale.
     std::vector<int> widths;
     for (const Blob& blob : blobs) {
         if (blob.one_colour) {
@@ -60,7 +60,7 @@ void expect_bodies_fill(const Image& image, const Scene& scene, const std::strin
         }
     }
     std::ranges::nth_element(widths, widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2));
-    const int expected = 2 * std::max(1, static_cast<int>(std::lround(3 * scene.scale))) + 1;
+    const int expected = 2 * static_cast<int>(std::lround(3 * scene.scale)) + 1;
     EXPECT_NEAR(widths[widths.size() / 2], expected, 2) << where;
 }
 
@@ -78,11 +78,10 @@ bool only_bodies_in(const Image& image, const Rect& area) {
     return true;
 }
 
-// Polls until the window is width × height and shows at least 500 bodies in its scene and
+// Polls until the window is width × height and shows at least 500 bodies in `area` and
 // nothing else: a frame drawn since the window took that size, as the part of the window that a
 // resize uncovers holds whatever the screen showed there before.
-Image bodies_at(Program& program, int width, int height) {
-    const Rect area = scene_in(width, height).area;
+Image bodies_at(Program& program, int width, int height, const Rect& area) {
     Image image;
     eventually(
         [&] {
@@ -155,7 +154,7 @@ TEST(Desktop, OnALaptopScreenBothAnimationsFillTheLetterboxedScene) {
         Program program(server);
         ASSERT_TRUE(program.choose("1", {}, BODIES_CAPTION)) << program.error_output();
         const Rect client = program.client_area();
-        const Image image = bodies_at(program, client.width, client.height);
+        const Image image = bodies_at(program, client.width, client.height, scene_in(client.width, client.height).area);
         expect_bodies_fill(image, scene_in(image.width, image.height), "bodies at 1366 x 768");
         EXPECT_TRUE(ends_on_escape(program));
     }
@@ -189,15 +188,18 @@ void expect_full_screen_and_back(const Screen& screen) {
     Program program(server);
     ASSERT_TRUE(program.choose("1", {}, BODIES_CAPTION)) << name(screen) << program.error_output();
     const Rect windowed = program.client_area();
-    const Image before = bodies_at(program, windowed.width, windowed.height);
+    const Image before =
+        bodies_at(program, windowed.width, windowed.height, scene_in(windowed.width, windowed.height).area);
 
     program.press("F11");
     const bool full = eventually(
         [&] { return program.client_area().width == screen.width && program.client_area().height == screen.height; },
         5s);
     ASSERT_TRUE(full) << name(screen);
-    const Image whole = bodies_at(program, screen.width, screen.height);
-    expect_bodies_fill(whole, scene_in(screen.width, screen.height), name(screen) + ", full screen");
+    // A full screen is a screen: the scene takes its shape, all of it.
+    const Scene full_screen = screen_scene_in(screen.width, screen.height);
+    const Image whole = bodies_at(program, screen.width, screen.height, full_screen.area);
+    expect_bodies_fill(whole, full_screen, name(screen) + ", full screen");
 
     program.press("F11");
     const bool back = eventually(
@@ -209,7 +211,8 @@ void expect_full_screen_and_back(const Screen& screen) {
     const Rect after = program.client_area();
     ASSERT_TRUE(back) << name(screen) << ": " << after.width << " x " << after.height << ", windowed " << windowed.width
                       << " x " << windowed.height;
-    const Image again = bodies_at(program, windowed.width, windowed.height);
+    const Image again =
+        bodies_at(program, windowed.width, windowed.height, scene_in(windowed.width, windowed.height).area);
     EXPECT_NE(again, before) << name(screen) << ": the bodies drifted on";
     EXPECT_EQ(program.caption(), BODIES_CAPTION) << name(screen);
     EXPECT_TRUE(ends_on_escape(program)) << name(screen);
@@ -219,6 +222,46 @@ TEST(Desktop, F11GivesTheWholeScreenAndBackWhileTheBodiesDriftOn) {
     for (const Screen& screen : DESKTOPS) {
         expect_full_screen_and_back(screen);
     }
+}
+
+// Full screen on a 5:4 screen: the menu keeps its lines centred between bars, the bodies spread
+// over the whole screen, and the fireworks rise from its bottom row across its width.
+TEST(Desktop, OnA5By4ScreenF11SpreadsTheAnimationsOverItAllWhileTheMenuKeepsItsLinesCentred) {
+    XServer server({1280, 1024, 24, true, 0});
+    const Scene full_screen = screen_scene_in(1280, 1024);
+    auto full = [](Program& program) {
+        program.press("F11");
+        return eventually([&] { return program.client_area().width == 1280 && program.client_area().height == 1024; },
+                          5s);
+    };
+    {
+        Program program(server);
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        ASSERT_TRUE(full(program));
+        EXPECT_TRUE(lines_at_their_points(menu_at_its_size(program)));
+        program.press("1");
+        ASSERT_TRUE(program.wait_for_caption(BODIES_CAPTION)) << program.caption();
+        const Image image = bodies_at(program, 1280, 1024, full_screen.area);
+        expect_bodies_fill(image, full_screen, "bodies at 1280 x 1024, full screen");
+        EXPECT_TRUE(ends_on_escape(program));
+    }
+    Program program(server);
+    ASSERT_TRUE(program.choose("2", {}, FIREWORKS_CAPTION)) << program.error_output();
+    ASSERT_TRUE(full(program));
+    bool at_bottom = false, high = false;
+    eventually(
+        [&] {
+            const Image image = program.capture();
+            for (const Blob& blob : find_blobs(image)) {
+                at_bottom = at_bottom || (image.height == 1024 && blob.bottom >= 1024 - 2 - 12 * 2 / 3);
+                high = high || blob.top < 1024 / 10;
+            }
+            return at_bottom && high;
+        },
+        10s);
+    EXPECT_TRUE(at_bottom) << "fireworks launched from the screen's bottom row";
+    EXPECT_TRUE(high) << "fireworks risen to the top of the screen";
+    EXPECT_TRUE(ends_on_escape(program));
 }
 
 TEST(Desktop, F11OnTheMenuChoosesNothingAndEscapeStillEndsInFullScreen) {
@@ -245,7 +288,7 @@ void expect_resize_keeps_the_scene_filled(const Screen& screen) {
     for (const auto& [width, height] :
          {std::pair{start.width * 6 / 10, start.height * 9 / 10}, std::pair{start.width, start.height * 7 / 10}}) {
         program.resize(width, height);
-        const Image image = bodies_at(program, width, height);
+        const Image image = bodies_at(program, width, height, scene_in(width, height).area);
         ASSERT_EQ(image.width, width) << name(screen);
         expect_bodies_fill(image, scene_in(width, height),
                            name(screen) + " at " + std::to_string(width) + " x " + std::to_string(height));
@@ -345,7 +388,8 @@ TEST(Desktop, AtTheDesktopsScaleTheWindowIsScaledAsFarAsItFitsAndTheTextWithIt) 
         if (c.scale == 2 && c.environment.empty()) {
             program.press("1");
             ASSERT_TRUE(program.wait_for_caption(BODIES_CAPTION)) << c.what;
-            const Image image = bodies_at(program, client.width, client.height);
+            const Image image =
+                bodies_at(program, client.width, client.height, scene_in(client.width, client.height).area);
             expect_bodies_fill(image, scene_in(image.width, image.height), c.what);
         }
         EXPECT_TRUE(ends_on_escape(program)) << c.what;

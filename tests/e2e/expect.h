@@ -35,6 +35,10 @@ inline Scene scene_in(int width, int height) {
     return {scale, {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height}};
 }
 
+// Where an animation's scene lies on a screen of any shape, a host's window or a full screen: at the
+// scale at which the 16:9 scene fits, widened or heightened over all of it.
+inline Scene screen_scene_in(int width, int height) { return {scene_in(width, height).scale, {0, 0, width, height}}; }
+
 // Whether the picture holds the menu's five lines, each on its point in a scene of the picture's size.
 inline bool lines_at_their_points(const Image& image) {
     const std::vector<Band> bands = find_bands(image);
@@ -64,6 +68,23 @@ inline Image menu_at_its_size(Program& program) {
 
 // A celestial body's shade: a grey of 100 to 255.
 inline bool is_grey_body(Rgb pixel) { return pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 100; }
+
+// A firework's disc: yellow, orange or red.
+inline bool is_firework(const Blob& blob) { return blob.colour.r == 255 && blob.colour.b == 0; }
+
+// Celestial bodies drawn, and spread over the whole picture, a screen whose shape the scene takes
+// (a host's window, a full screen): their ink reaches within 1 % (2 px at least) of each edge.
+inline bool shows_bodies_over(const Image& image) {
+    const std::vector<Blob> blobs = find_blobs(image);
+    if (blobs.size() < 100 || !std::ranges::all_of(blobs, [](const Blob& blob) { return is_grey_body(blob.colour); })) {
+        return false;
+    }
+    const int margin_x = std::max(2, image.width / 100), margin_y = std::max(2, image.height / 100);
+    return std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.left < margin_x; }) &&
+           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.top < margin_y; }) &&
+           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.right >= image.width - margin_x; }) &&
+           std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.bottom >= image.height - margin_y; });
+}
 
 // Escape, then the ordinary ending with status 0; what the program said on stderr otherwise.
 inline testing::AssertionResult ends_on_escape(Program& program) {

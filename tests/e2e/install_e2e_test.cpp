@@ -66,6 +66,9 @@ const char* const INSTALLED_FILES[] = {
     "share/doc/animacoes/changelog.gz",
     "share/xscreensaver/config/animacoes.xml",
     "share/applications/screensavers/animacoes.desktop",
+    "share/applications/screensavers/animacoes-fireworks.desktop",
+    "share/man/man1/animacoes-xscreensaver.1.gz",
+    "bin/animacoes-xscreensaver",
 };
 
 // The screensavers run the program from xscreensaver's folder of hacks, where a relative link
@@ -84,20 +87,24 @@ void expect_valid_metadata(const fs::path& share) {
     EXPECT_EQ(desktop.status, 0) << desktop.text;
     EXPECT_EQ(desktop.text, "");
     // A screensaver's entry has no main category: the hint that says so is no fault.
-    const Output screensaver =
-        run("desktop-file-validate --no-hints " + (share / "applications/screensavers/animacoes.desktop").string());
-    EXPECT_EQ(screensaver.status, 0) << screensaver.text;
-    EXPECT_EQ(screensaver.text, "");
+    for (const char* entry : {"animacoes.desktop", "animacoes-fireworks.desktop"}) {
+        const Output screensaver =
+            run("desktop-file-validate --no-hints " + (share / "applications/screensavers" / entry).string());
+        EXPECT_EQ(screensaver.status, 0) << entry << screensaver.text;
+        EXPECT_EQ(screensaver.text, "") << entry;
+    }
     const Output appstream = run("appstreamcli validate --no-net --pedantic " +
                                  (share / "metainfo/org.example.animacoes.metainfo.xml").string());
     EXPECT_EQ(appstream.status, 0) << appstream.text;
     EXPECT_EQ(appstream.text.find("W:"), std::string::npos) << appstream.text;
     EXPECT_EQ(appstream.text.find("E:"), std::string::npos) << appstream.text;
     // man's groff warnings (bad requests, lines it cannot break) go to its stderr.
-    const Output page = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 " +
-                            (share / "man/man1/animacoes.1.gz").string() + " 2>&1 >/dev/null");
-    EXPECT_EQ(page.status, 0) << page.text;
-    EXPECT_EQ(page.text, "");
+    for (const char* manual : {"animacoes.1.gz", "animacoes-xscreensaver.1.gz"}) {
+        const Output page = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 " +
+                                (share / "man/man1" / manual).string() + " 2>&1 >/dev/null");
+        EXPECT_EQ(page.status, 0) << manual << page.text;
+        EXPECT_EQ(page.text, "") << manual;
+    }
     EXPECT_NE(run("MANWIDTH=80 man -l " + (share / "man/man1/animacoes.1.gz").string()).text.find("F11"),
               std::string::npos);
 }

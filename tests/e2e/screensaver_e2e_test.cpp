@@ -10,30 +10,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace e2e;
-
-// Where the scene lies in a host window of that size: scaled to fit, centred.
-Rect scene_in(int width, int height) {
-    const double scale = std::min(width / 1920.0, height / 1080.0);
-    const int scene_width = static_cast<int>(1920 * scale + 0.5);
-    const int scene_height = static_cast<int>(1080 * scale + 0.5);
-    return {(width - scene_width) / 2, (height - scene_height) / 2, scene_width, scene_height};
-}
-
-// Celestial bodies drawn, all inside the scene's place, the bars black.
-bool shows_bodies_in(const Image& image, const Rect& scene) {
-    const std::vector<Blob> blobs = find_blobs(image);
-    if (blobs.size() < 100) {
-        return false;
-    }
-    return std::ranges::all_of(blobs, [&](const Blob& blob) {
-        return is_grey_body(blob.colour) && scene.contains({blob.left, blob.top, blob.width(), blob.height()});
-    });
-}
 
 // The program adds to the host's own no event but a new size and an exposure: never a button
 // press (xscreensaver's own, refused to a second client), never a key.
@@ -43,13 +25,12 @@ long events_the_program_may_ask_for(const HostWindow& host) {
     return host.own_event_mask() | STRUCTURE_NOTIFY | EXPOSURE;
 }
 
-TEST(HostWindow, TheBodiesAreDrawnScaledAndCentredAndTheHostsWindowIsLeftAsItWas) {
+TEST(HostWindow, TheBodiesAreDrawnOverTheWholeWindowAndTheHostsWindowIsLeftAsItWas) {
     XServer server;
     HostWindow host(server, 1000, 400);
     const HostWindow::State before = host.state();
     Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", host.id_text()});
-    ASSERT_TRUE(eventually([&] { return shows_bodies_in(host.capture(), scene_in(1000, 400)); }, 10s))
-        << program.error_output();
+    ASSERT_TRUE(eventually([&] { return shows_bodies_over(host.capture()); }, 10s)) << program.error_output();
     const HostWindow::State after = host.state();
     EXPECT_EQ((after.all_event_masks & ~events_the_program_may_ask_for(host)), 0);
     HostWindow::State unmoved = after;
@@ -138,16 +119,13 @@ TEST(HostWindow, FollowsTheHostsResizeAndDrawsAgainWhatWasUncovered) {
     HostWindow host(server, 640, 360);
     Program program(server, ANIMACOES_EXECUTABLE, {},
                     {"--window-id", host.id_text(), "--animation", "celestial-bodies"});
-    ASSERT_TRUE(eventually([&] { return shows_bodies_in(host.capture(), scene_in(640, 360)); }, 10s))
-        << program.error_output();
+    ASSERT_TRUE(eventually([&] { return shows_bodies_over(host.capture()); }, 10s)) << program.error_output();
     host.resize(1280, 900);
-    // Bodies in the part of the scene that lies past the old size.
+    // Bodies over the whole of the new size, past the old.
     EXPECT_TRUE(eventually(
         [&] {
             const Image image = host.capture();
-            const std::vector<Blob> blobs = find_blobs(image);
-            return image.width == 1280 && shows_bodies_in(image, scene_in(1280, 900)) &&
-                   std::ranges::any_of(blobs, [](const Blob& blob) { return blob.left > 700; });
+            return image.width == 1280 && image.height == 900 && shows_bodies_over(image);
         },
         10s))
         << program.error_output();
@@ -155,6 +133,64 @@ TEST(HostWindow, FollowsTheHostsResizeAndDrawsAgainWhatWasUncovered) {
     EXPECT_TRUE(eventually([&] { return std::ranges::count(host.capture().pixels, COVER_COLOUR) == 0; }, 5s));
     program.signal(SIGINT);
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
+}
+
+// Screens of every shape a host gives: 5:4, 16:10, portrait, and the preview of a settings dialog.
+constexpr std::pair<int, int> HOST_SHAPES[] = {{1280, 1024}, {1920, 1200}, {1080, 1920}, {160, 120}};
+
+// The bodies take the window's shape: they reach every edge, as dense as in the 16:9 scene (1000
+// bodies there), and in the preview's miniature they are points, not a blur of blots.
+TEST(HostWindow, TheBodiesSpreadOverAHostWindowOfAnyShapeAsDenseAsAt16By9) {
+    XServer server({1920, 1920, 24, false, 0});
+    for (const auto& [width, height] : HOST_SHAPES) {
+        const std::string where = std::to_string(width) + " x " + std::to_string(height);
+        HostWindow host(server, width, height);
+        Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", host.id_text()});
+        Image image;
+        ASSERT_TRUE(eventually([&] { return shows_bodies_over(image = host.capture()); }, 10s))
+            << where << program.error_output();
+        const double scale = std::min(width / 1920.0, height / 1080.0);
+        const double bodies = 1000 * (width / scale) * (height / scale) / (1920.0 * 1080);
+        // Overlapping bodies make one blob: more where they are denser on the screen.
+        EXPECT_GT(static_cast<double>(find_blobs(image).size()), bodies * (scale < 0.1 ? 0.3 : 0.6)) << where;
+        const auto inked = std::ranges::count_if(image.pixels, [](Rgb pixel) { return !pixel.is_black(); });
+        EXPECT_LT(static_cast<double>(inked), 0.15 * width * height) << where << ": ink over much of the window";
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_exit(), 0) << where << program.error_output();
+    }
+}
+
+// The fireworks rise from the window's own bottom row, across its whole width.
+TEST(HostWindow, TheFireworksRiseFromTheBottomRowOfAHostWindowOfAnyShapeAcrossItsWidth) {
+    XServer server({1920, 1920, 24, false, 0});
+    for (const auto& [width, height] : HOST_SHAPES) {
+        const std::string where = std::to_string(width) + " x " + std::to_string(height);
+        HostWindow host(server, width, height);
+        Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", host.id_text(), "--animation", "fireworks"});
+        // A firework's first disc, risen 5 to 15 px of the scene, of radius 3 to 6.
+        const double scale = std::min(width / 1920.0, height / 1080.0);
+        const int launch_row = height - 2 - static_cast<int>(12 * scale);
+        bool at_bottom = false, at_left = false, at_right = false, high = false;
+        eventually(
+            [&] {
+                for (const Blob& blob : find_blobs(host.capture())) {
+                    if (!is_firework(blob)) {
+                        continue;
+                    }
+                    at_bottom = at_bottom || blob.bottom >= launch_row;
+                    at_left = at_left || blob.right < width / 10;
+                    at_right = at_right || blob.left >= width * 9 / 10;
+                    high = high || blob.top < height / 10;
+                }
+                return at_bottom && at_left && at_right && high;
+            },
+            20s);
+        EXPECT_TRUE(at_bottom) << where << ": launched from the bottom row";
+        EXPECT_TRUE(at_left && at_right) << where << ": across the whole width";
+        EXPECT_TRUE(high) << where << ": risen to the top";
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait_for_exit(), 0) << where << program.error_output();
+    }
 }
 
 // As xscreensaver stops its hack: the window may go before the signal comes.
@@ -206,9 +242,7 @@ TEST(Root, DrawsInXscreensaversWindowWithEitherSpellingAndInTheRootWindowWithout
         EXPECT_TRUE(eventually(
             [&] {
                 const std::vector<Blob> blobs = find_blobs(host.capture());
-                return !blobs.empty() && std::ranges::all_of(blobs, [](const Blob& blob) {
-                    return blob.colour.r == 255 && blob.colour.b == 0;
-                });
+                return !blobs.empty() && std::ranges::all_of(blobs, is_firework);
             },
             10s))
             << option << program.error_output();
@@ -217,8 +251,7 @@ TEST(Root, DrawsInXscreensaversWindowWithEitherSpellingAndInTheRootWindowWithout
     }
     XServer server;
     Program program(server, ANIMACOES_EXECUTABLE, {}, {"-root"});
-    EXPECT_TRUE(eventually(
-        [&] { return shows_bodies_in(capture_window(server.connection(), server.root()), scene_in(1920, 1080)); }, 10s))
+    EXPECT_TRUE(eventually([&] { return shows_bodies_over(capture_window(server.connection(), server.root())); }, 10s))
         << program.error_output();
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
@@ -245,7 +278,7 @@ TEST(Root, WithAWindowIdInEitherOrderAndEitherSpellingTheWindowNamedByItsIdIsDra
             }
         }
         Program program(server, ANIMACOES_EXECUTABLE, {"XSCREENSAVER_WINDOW=" + daemons.id_text()}, arguments);
-        EXPECT_TRUE(eventually([&] { return shows_bodies_in(named.capture(), scene_in(640, 360)); }, 10s))
+        EXPECT_TRUE(eventually([&] { return shows_bodies_over(named.capture()); }, 10s))
             << form[0] << ' ' << form[1] << program.error_output();
         EXPECT_TRUE(find_blobs(daemons.capture()).empty()) << form[0] << ' ' << form[1];
         program.signal(SIGTERM);
@@ -322,11 +355,8 @@ TEST(Xscreensaver, ActivatedItShowsTheChosenAnimationAndDeactivatedItEndsTheProg
             [&] {
                 const Image screen = capture_window(server.connection(), server.root());
                 const std::vector<Blob> blobs = find_blobs(screen);
-                return fireworks
-                           ? !blobs.empty() &&
-                                 std::ranges::all_of(
-                                     blobs, [](const Blob& blob) { return blob.colour.r == 255 && blob.colour.b == 0; })
-                           : shows_bodies_in(screen, scene_in(1920, 1080));
+                return fireworks ? !blobs.empty() && std::ranges::all_of(blobs, is_firework)
+                                 : shows_bodies_over(screen);
             },
             15s))
             << arguments << xscreensaver.log();
