@@ -104,3 +104,8 @@ target_link_options(share_bench PRIVATE -static)
 add_executable(preview_window tests/e2e/preview_window.cpp)
 target_link_libraries(preview_window PRIVATE animacoes_warnings)
 target_link_options(preview_window PRIVATE -static)
+
+# What Windows says of the program's window, which the tests read under Wine; not shipped.
+add_executable(window_rect tests/e2e/window_rect.cpp)
+target_link_libraries(window_rect PRIVATE animacoes_warnings)
+target_link_options(window_rect PRIVATE -static)

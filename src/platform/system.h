@@ -1,8 +1,14 @@
-// What each operating system does its own way: where the program's words go, how sharp a sleep is.
-// linux/system.cpp and windows/system.cpp each give these; the one of the system built for is built.
+// What each operating system does its own way: where the program's words go, how sharp a sleep is,
+// who draws the window's frame. linux/system.cpp and windows/system.cpp each give these; the one of
+// the system built for is built.
 #pragma once
 
+#include "platform/window_fit.h"
+
+#include <SDL.h>
+
 #include <cstdint>
+#include <optional>
 
 namespace platform::system {
 
@@ -28,5 +34,10 @@ void sleep(std::uint64_t nanoseconds);
 // How close to its end a sharpened sleep can be asked to wake and still wake before it, in
 // nanoseconds: a precise sleep yields the rest away.
 std::uint64_t closest_wake();
+
+// The frame that the system itself puts around the window, known as soon as the window is made,
+// before it shows: Windows draws it for the window's style at its monitor's DPI. None where a window
+// manager decorates the window once it is shown (X11, asked there).
+std::optional<DecorationExtents> own_frame(SDL_Window* window);
 
 }  // namespace platform::system

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ namespace {
 
 using namespace e2e;
 
+// The window takes the scene's own size where the screen holds it with Windows' frame around it.
 TEST(Windows, TheMenuShowsItsFiveLinesCentredAndEndsOnEscape) {
-    XServer server;
+    XServer server({2560, 1440, 24, false, 0});
     Wine wine(server);
     Program program = wine.start(wine.program());
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
@@ -118,8 +120,9 @@ TEST(Windows, WithoutItsFontTheProgramSaysSoOnStderrOrInAMessageBoxAndEndsWithOn
     EXPECT_EQ(program.wait_for_exit(30s), 1);
 }
 
+// A screen that holds twice the scene with Windows' frame at 192 dpi around it.
 TEST(Windows, At192DpiTheWindowTakesTwiceTheSceneAndTheTextIsTwiceAsTall) {
-    XServer server({3840, 2160, 24, false, 0});
+    XServer server({4096, 2304, 24, false, 0});
     Wine wine(server);
     int at_96 = 0;
     {
@@ -155,6 +158,153 @@ TEST(Windows, TheConsoleGetsTheVersionAndTheHelpAndAnUnknownArgumentEndsWithTwo)
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.errors.find("unknown argument \"--bogus\""), std::string::npos) << unknown.errors;
 }
+
+// Wine's own desktop (explorer /desktop=NAME,WxH), where Wine draws every window's frame as Windows
+// does, its title bar of the window's style at the DPI; the program started inside it, and what
+// Windows says of its window there (window_rect.exe, run on the same desktop).
+struct DesktopCase {
+    int width;
+    int height;
+    int dpi;
+};
+
+class WineDesktop {
+public:
+    WineDesktop(XServer& server, Wine& wine, const DesktopCase& screen)
+        : server_(server),
+          wine_(wine),
+          name_("animacoes," + std::to_string(screen.width) + "x" + std::to_string(screen.height)) {
+        std::filesystem::copy_file(windows_build() / "window_rect.exe", wine.unpacked() / "window_rect.exe");
+    }
+
+    Program start(const std::filesystem::path& executable) const {
+        return Program(server_, "wine", wine_.environment(), {"explorer", "/desktop=" + name_, executable.string()});
+    }
+
+    struct Place {
+        Rect window;
+        Rect client;
+        Rect work_area;
+    };
+    // Where the program's window is, with its frame, once it is shown. Asked once the desktop is
+    // there: an explorer that makes the desktop stays for it.
+    std::optional<Place> place() const {
+        const std::filesystem::path answer = wine_.unpacked() / "place";
+        std::filesystem::remove(answer);
+        wine_.run(
+            {"explorer", "/desktop=" + name_, (wine_.unpacked() / "window_rect.exe").string(), "Z:" + answer.string()});
+        std::ifstream in(answer);
+        std::string word;
+        int w[12];
+        in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> w[4] >> w[5] >> w[6] >> w[7] >> word >> w[8] >> w[9] >>
+            w[10] >> w[11];
+        if (!in) {
+            return std::nullopt;
+        }
+        auto rect = [&](int i) { return Rect{w[i], w[i + 1], w[i + 2] - w[i], w[i + 3] - w[i + 1]}; };
+        return Place{rect(0), rect(4), rect(8)};
+    }
+
+    // The desktop's X window, which shows every Windows window inside it.
+    XWindow window() const {
+        return find_window_captioned(server_, name_.substr(0, name_.find(',')) + " - Wine desktop");
+    }
+
+private:
+    XServer& server_;
+    Wine& wine_;
+    std::string name_;
+};
+
+Image cropped(const Image& image, const Rect& area) {
+    Image part{area.width, area.height, {}};
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            part.pixels.push_back(image.at(x, y));
+        }
+    }
+    return part;
+}
+
+std::string told(const Rect& rect) {
+    return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at " + std::to_string(rect.x) + ", " +
+           std::to_string(rect.y);
+}
+
+class WindowsOnWinesDesktop : public testing::TestWithParam<DesktopCase> {};
+
+TEST_P(WindowsOnWinesDesktop, TheWindowIsWholeWithItsTitleBarCentredInTheWorkAreaAndF11KeepsItSo) {
+    const DesktopCase screen = GetParam();
+    XServer server({screen.width, screen.height, 24, false, 0});
+    Wine wine(server);
+    if (screen.dpi != 96) {
+        wine.set_dpi(screen.dpi);
+    }
+    const WineDesktop desktop(server, wine, screen);
+    Program program = desktop.start(wine.program());
+    ASSERT_TRUE(eventually([&] { return desktop.window() != 0; }, 30s)) << "no desktop";
+    std::optional<WineDesktop::Place> shown;
+    ASSERT_TRUE(eventually([&] { return (shown = desktop.place()).has_value(); }, 30s)) << program.error_output();
+    const WineDesktop::Place place = *shown;
+    EXPECT_TRUE(place.work_area.contains(place.window)) << told(place.window) << " in " << told(place.work_area);
+    // A title bar above the client area, and borders that Wine draws.
+    EXPECT_GT(place.client.y - place.window.y, place.client.x - place.window.x)
+        << told(place.window) << ", " << told(place.client);
+    const int left = place.window.x - place.work_area.x;
+    const int right = place.work_area.x + place.work_area.width - (place.window.x + place.window.width);
+    const int top = place.window.y - place.work_area.y;
+    const int bottom = place.work_area.y + place.work_area.height - (place.window.y + place.window.height);
+    EXPECT_LE(std::abs(left - right), 1) << told(place.window);
+    EXPECT_LE(std::abs(top - bottom), 1) << told(place.window);
+    // The scene's own shape, at the scale it fits the work area at.
+    EXPECT_NEAR(static_cast<double>(place.client.width) / place.client.height,
+                static_cast<double>(scene::WIDTH) / scene::HEIGHT, 0.002)
+        << told(place.client);
+
+    // Wine drew the caption where Windows says it is, and the menu fills the client area.
+    Image image;
+    ASSERT_TRUE(eventually(
+        [&] {
+            image = capture_window(server.connection(), desktop.window());
+            return image.width == screen.width && lines_at_their_points(cropped(image, place.client));
+        },
+        10s))
+        << "the menu's lines are not on their points in " << told(place.client);
+    const int caption_row = (place.window.y + place.client.y) / 2;
+    const Rgb caption = image.at(place.client.x + place.client.width / 2, caption_row);
+    int same = 0;
+    for (int x = place.client.x; x < place.client.x + place.client.width; ++x) {
+        same += image.at(x, caption_row) == caption ? 1 : 0;
+    }
+    EXPECT_FALSE(caption.is_black());
+    EXPECT_GT(same, place.client.width / 2) << "no title bar across the window at row " << caption_row;
+
+    press_in(server, desktop.window(), "F11");
+    EXPECT_TRUE(eventually(
+        [&] {
+            const std::optional<WineDesktop::Place> full = desktop.place();
+            return full && full->client.width == screen.width && full->client.height == screen.height;
+        },
+        10s));
+    press_in(server, desktop.window(), "F11");
+    std::optional<WineDesktop::Place> back;
+    EXPECT_TRUE(eventually([&] { return (back = desktop.place()) && back->client.width == place.client.width; }, 10s));
+    if (back) {
+        EXPECT_EQ(back->window.x, place.window.x);
+        EXPECT_EQ(back->window.y, place.window.y);
+        EXPECT_EQ(back->window.width, place.window.width);
+        EXPECT_EQ(back->window.height, place.window.height);
+    }
+}
+
+// 1366 × 768 and 1920 × 1080 at 100 % and 150 %, 3840 × 2160 at 200 %.
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsOnWinesDesktop,
+                         testing::Values(DesktopCase{1366, 768, 96}, DesktopCase{1920, 1080, 96},
+                                         DesktopCase{1920, 1080, 144}, DesktopCase{3840, 2160, 192}),
+                         [](const testing::TestParamInfo<DesktopCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "at" +
+                                    std::to_string(info.param.dpi) + "dpi";
+                         });
 
 // Windows starts a screensaver by its .scr with /s, /p HWND or /c; the zip's animacoes.scr is the
 // program under that name.

@@ -107,4 +107,17 @@ void sleep(std::uint64_t nanoseconds) {
 // 350 µs of processor a wait.
 std::uint64_t closest_wake() { return 1'000'000; }
 
+// SDL 2.26 and later measure the window's rectangle against its client area; the window was made
+// by AdjustWindowRectExForDpi for its style at its monitor's DPI (the program is per-monitor v2
+// aware). The rectangle holds Windows 10's invisible resizing borders too: the visible frame fits
+// with a few pixels to spare.
+std::optional<DecorationExtents> own_frame(SDL_Window* window) {
+    DecorationExtents frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        report_failure("SDL_GetWindowBordersSize");
+        return DecorationExtents{};
+    }
+    return frame;
+}
+
 }  // namespace platform::system
