@@ -58,7 +58,24 @@ while(ANIMACOES_LICENCES)
 endwhile()
 
 install(TARGETS animacoes animacoes_screensaver RUNTIME DESTINATION .)
-install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 SDL2_ttf::SDL2_ttf RUNTIME DESTINATION .)
+# SDL's DLLs without their symbols and debugging sections, which CPack's stripping leaves in what it did not
+# build: 2.0 and 0.84 MB in place of 2.9 and 1.1.
+set(stripped_dlls)
+foreach(library SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+  get_target_property(dll ${library} IMPORTED_LOCATION_RELEASE)
+  if(NOT dll)
+    get_target_property(dll ${library} IMPORTED_LOCATION)
+  endif()
+  get_filename_component(name ${dll} NAME)
+  set(stripped ${CMAKE_BINARY_DIR}/windows/stripped/${name})
+  add_custom_command(OUTPUT ${stripped}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows/stripped
+    COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${dll}
+    DEPENDS ${dll} VERBATIM)
+  list(APPEND stripped_dlls ${stripped})
+endforeach()
+add_custom_target(stripped_dlls ALL DEPENDS ${stripped_dlls})
+install(FILES ${stripped_dlls} DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/data/freesansbold.ttf DESTINATION .)
 configure_file(data/windows/README.txt ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/windows/README.txt DESTINATION .)
@@ -74,22 +91,14 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # Each generator's file name, set where CPack runs it.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/windows_package_names.cmake)
 set(CPACK_ANIMACOES_VERSION ${PROJECT_VERSION})
-# The installer: under Program Files, a Start menu entry, an uninstaller; /S for silence.
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer for a 64-bit program: NSIS's stub is 32-bit unless told.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_DISPLAY_NAME animacoes)
-set(CPACK_NSIS_PACKAGE_NAME animacoes)
-set(CPACK_PACKAGE_EXECUTABLES animacoes animacoes)
-set(CPACK_NSIS_INSTALLED_ICON_NAME animacoes.exe)
+set(CPACK_ANIMACOES_WINDOWS_VERSION ${ANIMACOES_WINDOWS_VERSION})
+# The installer is cmake/nsis/NSIS.template.in, in place of CPack's own: the choice of the current
+# user or all users, one Start menu shortcut, Windows' language, version information.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/nsis)
+# The name of the Start menu's shortcut and of the program in Settings.
+set(CPACK_NSIS_DISPLAY_NAME "Animações")
 set(CPACK_NSIS_MUI_ICON ${ANIMACOES_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${ANIMACOES_ICON})
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# CPack's uninstaller removes the program's key under the vendor's and leaves the vendor's, empty:
-# both go, the program's first, before CPack's own removals.
-# NSIS's single quotes: CPack passes double quotes on as list separators.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}\\animacoes'
-  DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'")
 include(CPack)
 
 # The animations' loops in this build's window, measured under Wine by make bench-windows; not
