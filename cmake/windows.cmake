@@ -118,3 +118,8 @@ target_link_options(preview_window PRIVATE -static)
 add_executable(window_rect tests/e2e/window_rect.cpp)
 target_link_libraries(window_rect PRIVATE animacoes_warnings)
 target_link_options(window_rect PRIVATE -static)
+
+# What a message box of the program's says, which the tests read under Wine; not shipped.
+add_executable(message_box_text tests/e2e/message_box_text.cpp)
+target_link_libraries(message_box_text PRIVATE animacoes_warnings)
+target_link_options(message_box_text PRIVATE -static)

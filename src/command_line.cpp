@@ -79,6 +79,21 @@ Request read_as_screensaver(int argc, const char* const* argv) {
 
 }  // namespace
 
+// Windows' own forms: the screensaver's letters, which Windows gives the .scr; nothing of X's
+// windows or of POSIX signals.
+#ifdef _WIN32
+const char* usage() {
+    return "Usage: animacoes [--help | --version]\n"
+           "       animacoes [--animation celestial-bodies|fireworks]\n"
+           "       animacoes.scr [/s | /p HWND | /c]\n"
+           "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+           "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+           "--animation starts that animation at once, without the menu.\n"
+           "As a screensaver, animacoes.scr: /s shows the celestial bodies over the whole screen\n"
+           "until a key, a button or a move of the mouse; /p HWND draws them inside that window;\n"
+           "/c, or no argument, says that there is nothing to set.\n";
+}
+#else
 const char* usage() {
     return "Usage: animacoes [--help | --version]\n"
            "       animacoes [--window-id ID | --root] [--animation celestial-bodies|fireworks]\n"
@@ -88,6 +103,7 @@ const char* usage() {
            "-root) in $XSCREENSAVER_WINDOW or else the root window; no key is read, SIGTERM ends it.\n"
            "--animation starts that animation at once, without the menu.\n";
 }
+#endif
 
 std::optional<unsigned long> window_id(std::string_view text) {
     int base = 10;
@@ -149,14 +165,16 @@ Request answer(int argc, const char* const* argv) {
     const Request request = read(argc, argv);
     switch (request.kind) {
         case Request::run: break;
-        case Request::help: std::fputs(usage(), stdout); std::exit(EXIT_SUCCESS);
-        case Request::version: std::printf("animacoes %s\n", ANIMACOES_VERSION); std::exit(EXIT_SUCCESS);
+        case Request::help: platform::system::answer(usage()); std::exit(EXIT_SUCCESS);
+        case Request::version:
+            platform::system::answer((std::string("animacoes ") + ANIMACOES_VERSION + "\n").c_str());
+            std::exit(EXIT_SUCCESS);
         case Request::settings:
             platform::system::inform("animacoes has nothing to set: as a screensaver it shows the celestial bodies.");
             std::exit(EXIT_SUCCESS);
         case Request::refused:
-            platform::system::tell(
-                ("animacoes: unknown argument \"" + std::string(request.refused_argument) + "\" (try --help)").c_str());
+            platform::system::refuse(
+                ("animacoes: unknown argument \"" + std::string(request.refused_argument) + "\"").c_str(), usage());
             std::exit(2);
     }
     return request;

@@ -24,6 +24,14 @@ void tell(const char* line);
 // where a screensaver's settings are asked for from the desktop.
 void inform(const char* line);
 
+// What the command line asked for (--help, --version), as it is: on stdout, or in a message box
+// where no console would show it (a Windows program started from the desktop).
+void answer(const char* text);
+
+// A refused command line's one line, and what the program takes: on stderr, with a pointer to
+// --help; or in a message box that holds the usage itself, where no console would show --help's.
+void refuse(const char* line, const char* usage);
+
 // Makes this thread's sleeps end as close to their time as the system lets them. Called once, by
 // the thread that sleeps to the frame.
 void sharpen_sleeps();

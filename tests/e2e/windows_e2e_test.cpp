@@ -102,23 +102,84 @@ TEST(Windows, F11FillsTheScreenAndGivesTheWindowItsSizeBack) {
     EXPECT_TRUE(ends_on_escape(program));
 }
 
+// The text of the program's message box on the prefix's desktop, once it shows; empty till then.
+std::string message_box_text(const Wine& wine) {
+    const std::filesystem::path tool = wine.unpacked() / "message_box_text.exe";
+    if (!std::filesystem::exists(tool)) {
+        std::filesystem::copy_file(windows_build() / "message_box_text.exe", tool);
+    }
+    const std::filesystem::path answer = wine.unpacked() / "box";
+    std::filesystem::remove(answer);
+    if (wine.run({tool.string(), "Z:" + answer.string()}) != 0) {
+        return {};
+    }
+    std::ifstream in(answer, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A Unix path as the program, under Wine, names it.
+std::string windows_path(const std::filesystem::path& path) {
+    std::string named = "Z:" + path.string();
+    std::ranges::replace(named, '/', '\\');
+    return named;
+}
+
 TEST(Windows, WithoutItsFontTheProgramSaysSoOnStderrOrInAMessageBoxAndEndsWithOne) {
     XServer server;
     Wine wine(server);
     std::filesystem::remove(wine.unpacked() / "freesansbold.ttf");
+    // Beside the program alone: the build tree's data folder is no place of a Windows install.
+    const std::string looked_in = windows_path(wine.unpacked() / "freesansbold.ttf") + " (not found)";
     {
         Program program = wine.start(wine.program());
         EXPECT_EQ(program.wait_for_exit(30s), 1);
-        EXPECT_NE(program.error_output().find("animacoes: cannot open the font: "), std::string::npos)
+        EXPECT_NE(program.error_output().find("animacoes: cannot open the font: " + looked_in), std::string::npos)
             << program.error_output();
+        EXPECT_EQ(program.error_output().find("data\\"), std::string::npos) << program.error_output();
     }
-    // Started as Explorer starts it, the program has no console to write to.
+    // Started as Explorer starts it, the program has no console to write to: one box, and no
+    // window behind it.
     Program program = wine.start_from_the_desktop(wine.program());
     XWindow box = 0;
     ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "animacoes")) != 0; }, 30s))
         << "no message box";
+    std::string text;
+    EXPECT_TRUE(eventually([&] { return !(text = message_box_text(wine)).empty(); }, 10s));
+    EXPECT_NE(text.find(looked_in), std::string::npos) << text;
+    EXPECT_EQ(find_window_captioned(server, MENU_CAPTION), 0u) << "a window stands behind the box";
     press_in(server, box, "Return");
     EXPECT_EQ(program.wait_for_exit(30s), 1);
+}
+
+// From the desktop, with no console: --help and --version in a box, and a refused argument's box
+// says what the program takes; the help tells Windows' forms, none of X's or of POSIX signals.
+TEST(Windows, WithoutAConsoleTheHelpTheVersionAndARefusalAnswerInAMessageBox) {
+    XServer server;
+    Wine wine(server);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, {"Usage: animacoes", "animacoes.scr [/s | /p HWND | /c]", "F11"}},
+        {{"--version"}, 0, {std::string("animacoes ") + ANIMACOES_VERSION}},
+        {{"--bogus"}, 2, {"unknown argument \"--bogus\"", "Usage: animacoes"}},
+    };
+    for (const Case& asked : cases) {
+        SCOPED_TRACE(asked.arguments.front());
+        Program program = wine.start_from_the_desktop(wine.program(), asked.arguments);
+        std::string text;
+        ASSERT_TRUE(eventually([&] { return !(text = message_box_text(wine)).empty(); }, 30s)) << "no message box";
+        for (const std::string& words : asked.told) {
+            EXPECT_NE(text.find(words), std::string::npos) << words << " not in\n" << text;
+        }
+        for (const char* linux_only : {"--root", "XSCREENSAVER_WINDOW", "SIGTERM", "try --help"}) {
+            EXPECT_EQ(text.find(linux_only), std::string::npos) << linux_only << " in\n" << text;
+        }
+        press_in(server, find_window_captioned(server, "animacoes"), "Return");
+        EXPECT_EQ(program.wait_for_exit(30s), asked.status);
+    }
 }
 
 // A screen that holds twice the scene with Windows' frame at 192 dpi around it.

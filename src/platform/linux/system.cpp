@@ -15,6 +15,10 @@ void tell(const char* line) { std::fprintf(stderr, "%s\n", line); }
 
 void inform(const char* line) { std::printf("%s\n", line); }
 
+void answer(const char* text) { std::fputs(text, stdout); }
+
+void refuse(const char* line, const char*) { std::fprintf(stderr, "%s (try --help)\n", line); }
+
 // The kernel lets a sleep end late by the thread's timer slack, 50 µs unless set; at its least,
 // 1 ns, it adds nothing to the timer's own lateness.
 void sharpen_sleeps() { prctl(PR_SET_TIMERSLACK, 1UL); }
