@@ -43,6 +43,10 @@ void sleep(std::uint64_t nanoseconds);
 // nanoseconds: a precise sleep yields the rest away.
 std::uint64_t closest_wake();
 
+// Whether the window shows the executable's own icon, at each size the system draws it (Windows:
+// SDL's window class takes the icon of the .exe), so that the program gives the window none.
+bool executable_gives_icon();
+
 // The frame that the system itself puts around the window, known as soon as the window is made,
 // before it shows: Windows draws it for the window's style at its monitor's DPI. None where a window
 // manager decorates the window once it is shown (X11, asked there).

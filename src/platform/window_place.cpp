@@ -77,7 +77,7 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
     // Below an eighth of the scene the text would no longer be legible.
     SDL_SetWindowMinimumSize(window, scene_width / 8, scene_height / 8);
     // A window without its icon is still of use.
-    if (SDL_Surface* icon = draw_icon()) {
+    if (SDL_Surface* icon = system::executable_gives_icon() ? nullptr : draw_icon()) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }

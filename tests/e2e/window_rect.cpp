@@ -1,7 +1,8 @@
 // What Windows says of the program's window, for the Windows tests under Wine, where a virtual
 // desktop draws the frame as Windows does: the first shown window of SDL's class, in physical
-// pixels. Writes "window L T R B client L T R B work L T R B" to the file its argument names, or
-// ends with status 1 while there is none. Started on a desktop of Wine's, its output would be lost.
+// pixels. Writes "window L T R B client L T R B work L T R B icon OWN" to the file its argument
+// names (OWN 1 where the window was given an icon of its own in place of its class's), or ends with
+// status 1 while there is none. Started on a desktop of Wine's, its output would be lost.
 #include <windows.h>
 
 #include <cstdio>
@@ -43,9 +44,10 @@ int main(int argc, char** argv) {
     if (!file) {
         return 1;
     }
-    std::fprintf(file, "window %ld %ld %ld %ld client %ld %ld %ld %ld work %ld %ld %ld %ld\n", window.left, window.top,
-                 window.right, window.bottom, client.left, client.top, client.right, client.bottom, work.left, work.top,
-                 work.right, work.bottom);
+    const bool own_icon = SendMessageW(found, WM_GETICON, ICON_BIG, 0) != 0;
+    std::fprintf(file, "window %ld %ld %ld %ld client %ld %ld %ld %ld work %ld %ld %ld %ld icon %d\n", window.left,
+                 window.top, window.right, window.bottom, client.left, client.top, client.right, client.bottom,
+                 work.left, work.top, work.right, work.bottom, own_icon ? 1 : 0);
     std::fclose(file);
     return 0;
 }

@@ -247,6 +247,7 @@ public:
         Rect window;
         Rect client;
         Rect work_area;
+        bool own_icon;
     };
     // Where the program's window is, with its frame, once it is shown. Asked once the desktop is
     // there: an explorer that makes the desktop stays for it.
@@ -257,14 +258,14 @@ public:
             {"explorer", "/desktop=" + name_, (wine_.unpacked() / "window_rect.exe").string(), "Z:" + answer.string()});
         std::ifstream in(answer);
         std::string word;
-        int w[12];
+        int w[13];
         in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> w[4] >> w[5] >> w[6] >> w[7] >> word >> w[8] >> w[9] >>
-            w[10] >> w[11];
+            w[10] >> w[11] >> word >> w[12];
         if (!in) {
             return std::nullopt;
         }
         auto rect = [&](int i) { return Rect{w[i], w[i + 1], w[i + 2] - w[i], w[i + 3] - w[i + 1]}; };
-        return Place{rect(0), rect(4), rect(8)};
+        return Place{rect(0), rect(4), rect(8), w[12] != 0};
     }
 
     // The desktop's X window, which shows every Windows window inside it.
@@ -318,6 +319,9 @@ TEST_P(WindowsOnWinesDesktop, TheWindowIsWholeWithItsTitleBarCentredInTheWorkAre
     const int bottom = place.work_area.y + place.work_area.height - (place.window.y + place.window.height);
     EXPECT_LE(std::abs(left - right), 1) << told(place.window);
     EXPECT_LE(std::abs(top - bottom), 1) << told(place.window);
+    // The executable's icon, which SDL's window class holds at every size of the .ico: none of the
+    // window's own in its place.
+    EXPECT_FALSE(place.own_icon);
     // The scene's own shape, at the scale it fits the work area at.
     EXPECT_NEAR(static_cast<double>(place.client.width) / place.client.height,
                 static_cast<double>(scene::WIDTH) / scene::HEIGHT, 0.002)

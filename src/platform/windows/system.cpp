@@ -151,6 +151,11 @@ void sleep(std::uint64_t nanoseconds) {
 // 350 µs of processor a wait.
 std::uint64_t closest_wake() { return 1'000'000; }
 
+// SDL registers its window class with the executable's first icon, at the sizes the .ico holds
+// (16 to 256 pixels); an icon set on the window would stand in for it in the title bar and the
+// taskbar at one size.
+bool executable_gives_icon() { return true; }
+
 // SDL 2.26 and later measure the window's rectangle against its client area; the window was made
 // by AdjustWindowRectExForDpi for its style at its monitor's DPI (the program is per-monitor v2
 // aware). The rectangle holds Windows 10's invisible resizing borders too: the visible frame fits
