@@ -91,6 +91,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # Each generator's file name, set where CPack runs it.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/windows_package_names.cmake)
 set(CPACK_ANIMACOES_VERSION ${PROJECT_VERSION})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/windows_package_times.cmake)
 set(CPACK_ANIMACOES_WINDOWS_VERSION ${ANIMACOES_WINDOWS_VERSION})
 # The installer is cmake/nsis/NSIS.template.in, in place of CPack's own: the choice of the current
 # user or all users, one Start menu shortcut, Windows' language, version information.
