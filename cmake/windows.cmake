@@ -58,24 +58,7 @@ while(ANIMACOES_LICENCES)
 endwhile()
 
 install(TARGETS animacoes animacoes_screensaver RUNTIME DESTINATION .)
-# SDL's DLLs without their symbols and debugging sections, which CPack's stripping leaves in what it did not
-# build: 2.0 and 0.84 MB in place of 2.9 and 1.1.
-set(stripped_dlls)
-foreach(library SDL2::SDL2 SDL2_ttf::SDL2_ttf)
-  get_target_property(dll ${library} IMPORTED_LOCATION_RELEASE)
-  if(NOT dll)
-    get_target_property(dll ${library} IMPORTED_LOCATION)
-  endif()
-  get_filename_component(name ${dll} NAME)
-  set(stripped ${CMAKE_BINARY_DIR}/windows/stripped/${name})
-  add_custom_command(OUTPUT ${stripped}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows/stripped
-    COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${dll}
-    DEPENDS ${dll} VERBATIM)
-  list(APPEND stripped_dlls ${stripped})
-endforeach()
-add_custom_target(stripped_dlls ALL DEPENDS ${stripped_dlls})
-install(FILES ${stripped_dlls} DESTINATION .)
+install(IMPORTED_RUNTIME_ARTIFACTS SDL2::SDL2 SDL2_ttf::SDL2_ttf RUNTIME DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/data/freesansbold.ttf DESTINATION .)
 configure_file(data/windows/README.txt ${CMAKE_BINARY_DIR}/windows/README.txt @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/windows/README.txt DESTINATION .)
@@ -91,7 +74,9 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # Each generator's file name, set where CPack runs it.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/windows_package_names.cmake)
 set(CPACK_ANIMACOES_VERSION ${PROJECT_VERSION})
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/windows_package_times.cmake)
+# SDL's DLLs stripped and the files' times set once they are staged, as each package is made.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/windows_package_staged.cmake)
+set(CPACK_ANIMACOES_STRIP ${CMAKE_STRIP})
 set(CPACK_ANIMACOES_WINDOWS_VERSION ${ANIMACOES_WINDOWS_VERSION})
 # The installer is cmake/nsis/NSIS.template.in, in place of CPack's own: the choice of the current
 # user or all users, one Start menu shortcut, Windows' language, version information.
