@@ -145,7 +145,8 @@ test-sanitize: test-deps fuzz-deps
 
 # The program for 64-bit Windows in build/windows: animacoes-<version>-windows-x64.zip and
 # animacoes-<version>-setup.exe. SDL2, FreeType and SDL2_ttf are built once from this Debian's
-# source packages into ~/.cache/animacoes/windows (ANIMACOES_WINDOWS_CACHE).
+# source packages into $XDG_CACHE_HOME/animacoes/windows, ~/.cache/animacoes/windows without it
+# (ANIMACOES_WINDOWS_CACHE).
 windows:
 	$(call install-packages,$(WINDOWS_PACKAGES))
 	bash tools/windows.sh

@@ -74,22 +74,17 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # Each generator's file name, set where CPack runs it.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/windows_package_names.cmake)
 set(CPACK_ANIMACOES_VERSION ${PROJECT_VERSION})
-# The installer: under Program Files, a Start menu entry, an uninstaller; /S for silence.
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-# A 64-bit installer for a 64-bit program: NSIS's stub is 32-bit unless told.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_DISPLAY_NAME animacoes)
-set(CPACK_NSIS_PACKAGE_NAME animacoes)
-set(CPACK_PACKAGE_EXECUTABLES animacoes animacoes)
-set(CPACK_NSIS_INSTALLED_ICON_NAME animacoes.exe)
+# SDL's DLLs stripped and the files' times set once they are staged, as each package is made.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/windows_package_staged.cmake)
+set(CPACK_ANIMACOES_STRIP ${CMAKE_STRIP})
+set(CPACK_ANIMACOES_WINDOWS_VERSION ${ANIMACOES_WINDOWS_VERSION})
+# The installer is cmake/nsis/NSIS.template.in, in place of CPack's own: the choice of the current
+# user or all users, one Start menu shortcut, Windows' language, version information.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/nsis)
+# The name of the Start menu's shortcut and of the program in Settings.
+set(CPACK_NSIS_DISPLAY_NAME "Animações")
 set(CPACK_NSIS_MUI_ICON ${ANIMACOES_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${ANIMACOES_ICON})
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# CPack's uninstaller removes the program's key under the vendor's and leaves the vendor's, empty:
-# both go, the program's first, before CPack's own removals.
-# NSIS's single quotes: CPack passes double quotes on as list separators.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}\\animacoes'
-  DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'")
 include(CPack)
 
 # The animations' loops in this build's window, measured under Wine by make bench-windows; not
@@ -104,3 +99,13 @@ target_link_options(share_bench PRIVATE -static)
 add_executable(preview_window tests/e2e/preview_window.cpp)
 target_link_libraries(preview_window PRIVATE animacoes_warnings)
 target_link_options(preview_window PRIVATE -static)
+
+# What Windows says of the program's window, which the tests read under Wine; not shipped.
+add_executable(window_rect tests/e2e/window_rect.cpp)
+target_link_libraries(window_rect PRIVATE animacoes_warnings)
+target_link_options(window_rect PRIVATE -static)
+
+# What a message box of the program's says, which the tests read under Wine; not shipped.
+add_executable(message_box_text tests/e2e/message_box_text.cpp)
+target_link_libraries(message_box_text PRIVATE animacoes_warnings)
+target_link_options(message_box_text PRIVATE -static)

@@ -111,6 +111,21 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
+// Windows' own forms: the screensaver's letters, which Windows gives the .scr; nothing of X's
+// windows or of POSIX signals.
+#ifdef _WIN32
+const char* usage() {
+    return "Usage: animacoes [--help | --version]\n"
+           "       animacoes [--animation celestial-bodies|fireworks]\n"
+           "       animacoes.scr [/s | /p HWND | /c]\n"
+           "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+           "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+           "--animation starts that animation at once, without the menu.\n"
+           "As a screensaver, animacoes.scr: /s shows the celestial bodies over the whole screen\n"
+           "until a key, a button or a move of the mouse; /p HWND draws them inside that window;\n"
+           "/c, or no argument, says that there is nothing to set.\n";
+}
+#else
 const char* usage() {
     return "Usage: animacoes [--help | --version]\n"
            "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
@@ -122,6 +137,7 @@ const char* usage() {
            "--animation starts that animation at once, without the menu.\n"
            "All but --help and --version may be written with one dash, as xscreensaver writes them.\n";
 }
+#endif
 
 std::optional<unsigned long> window_id(std::string_view text) {
     int base = 10;
@@ -198,14 +214,14 @@ std::string refusal_line(const Request& request) {
     const std::string argument = quoted(request.refused_argument);
     const std::string value = quoted(request.refused_value);
     switch (request.refusal) {
-        case Refusal::unknown: return "animacoes: unknown argument " + argument + " (try --help)";
-        case Refusal::missing_value: return "animacoes: " + argument + " needs a value (try --help)";
+        case Refusal::unknown: return "animacoes: unknown argument " + argument;
+        case Refusal::missing_value: return "animacoes: " + argument + " needs a value";
         case Refusal::bad_window_id:
             return "animacoes: " + value +
                    " is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most";
         case Refusal::bad_animation:
             return "animacoes: " + value + " is not an animation: celestial-bodies or fireworks";
-        case Refusal::repeated: return "animacoes: " + argument + " repeats an option already given (try --help)";
+        case Refusal::repeated: return "animacoes: " + argument + " repeats an option already given";
         case Refusal::after_lone_option: return "animacoes: " + argument + " takes no other argument";
     }
     return "animacoes: unknown argument " + argument;
@@ -215,12 +231,14 @@ Request answer(int argc, const char* const* argv) {
     const Request request = read(argc, argv);
     switch (request.kind) {
         case Request::run: break;
-        case Request::help: std::fputs(usage(), stdout); std::exit(EXIT_SUCCESS);
-        case Request::version: std::printf("animacoes %s\n", ANIMACOES_VERSION); std::exit(EXIT_SUCCESS);
+        case Request::help: platform::system::answer(usage()); std::exit(EXIT_SUCCESS);
+        case Request::version:
+            platform::system::answer((std::string("animacoes ") + ANIMACOES_VERSION + "\n").c_str());
+            std::exit(EXIT_SUCCESS);
         case Request::settings:
             platform::system::inform("animacoes has nothing to set: as a screensaver it shows the celestial bodies.");
             std::exit(EXIT_SUCCESS);
-        case Request::refused: platform::system::tell(refusal_line(request).c_str()); std::exit(2);
+        case Request::refused: platform::system::refuse(refusal_line(request).c_str(), usage()); std::exit(2);
     }
     return request;
 }

@@ -127,12 +127,14 @@ Choice choose(std::span<const SDL_Event> events) {
     return Choice::none;
 }
 
+// The font first: without it the menu cannot draw its first frame, and no window is shown.
 void start_up() {
-    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
+    platform::start_session();
     std::array<const char*, MENU_LINES.size()> texts{};
     std::ranges::transform(MENU_LINES, texts.begin(), &MenuLine::text);
     font = platform::load_font(platform::default_font_candidates(), font_points(FONT_SIZE), texts);
     platform::close_at_shut_down([] { text_images.forget(); });
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 void main() {

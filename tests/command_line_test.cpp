@@ -177,22 +177,22 @@ TEST(CommandLine, ARefusalSaysWhatIsWrongWithTheArgumentInOneLine) {
         std::vector<const char*> arguments;
         const char* line;
     } cases[] = {
-        {"animacoes", {"--fullscreen"}, "animacoes: unknown argument \"--fullscreen\" (try --help)"},
-        {"animacoes", {"--root", "extra"}, "animacoes: unknown argument \"extra\" (try --help)"},
+        {"animacoes", {"--fullscreen"}, "animacoes: unknown argument \"--fullscreen\""},
+        {"animacoes", {"--root", "extra"}, "animacoes: unknown argument \"extra\""},
         {"animacoes",
          {"--window-id", "0x100200000"},
          "animacoes: \"0x100200000\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most"},
         {"animacoes",
          {"--animation", "stars"},
          "animacoes: \"stars\" is not an animation: celestial-bodies or fireworks"},
-        {"animacoes", {"--root", "-window-id"}, "animacoes: \"-window-id\" needs a value (try --help)"},
-        {"animacoes", {"-fps", "-fps"}, "animacoes: \"-fps\" repeats an option already given (try --help)"},
+        {"animacoes", {"--root", "-window-id"}, "animacoes: \"-window-id\" needs a value"},
+        {"animacoes", {"-fps", "-fps"}, "animacoes: \"-fps\" repeats an option already given"},
         {"animacoes", {"--version", "extra"}, "animacoes: \"--version\" takes no other argument"},
         {"animacoes.scr",
          {"/p:12x"},
          "animacoes: \"12x\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most"},
-        {"animacoes.scr", {"/p"}, "animacoes: \"/p\" needs a value (try --help)"},
-        {"animacoes.scr", {"/x"}, "animacoes: unknown argument \"/x\" (try --help)"},
+        {"animacoes.scr", {"/p"}, "animacoes: \"/p\" needs a value"},
+        {"animacoes.scr", {"/x"}, "animacoes: unknown argument \"/x\""},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{c.program};

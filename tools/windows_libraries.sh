@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cache=${ANIMACOES_WINDOWS_CACHE:-$HOME/.cache/animacoes/windows}
+cache=${ANIMACOES_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/animacoes/windows}
 mirror=${ANIMACOES_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 . /etc/os-release
 prefix=$cache/$VERSION_CODENAME

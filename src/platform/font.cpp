@@ -55,7 +55,11 @@ std::vector<std::filesystem::path> default_font_candidates() {
         base = from_utf8(path);
         SDL_free(path);
     }
-    return {base / "data" / "freesansbold.ttf", base / ANIMACOES_INSTALLED_DATA_DIR / "freesansbold.ttf"};
+    std::vector<std::filesystem::path> candidates;
+    for (const char* folder : {ANIMACOES_FONT_FOLDERS}) {
+        candidates.push_back(base / folder / "freesansbold.ttf");
+    }
+    return candidates;
 }
 
 TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int points,

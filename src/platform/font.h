@@ -10,7 +10,8 @@
 namespace platform {
 
 // Where the font shipped with the program is looked for: data/ beside the executable, then
-// the installed layout's ../share/animacoes/. Never the working directory.
+// the installed layout's ../share/animacoes/; on Windows, beside the executable alone. Never the
+// working directory.
 std::vector<std::filesystem::path> default_font_candidates();
 
 // Opens the first candidate that renders every sample at `points`; the font lives until

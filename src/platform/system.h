@@ -1,8 +1,14 @@
-// What each operating system does its own way: where the program's words go, how sharp a sleep is.
-// linux/system.cpp and windows/system.cpp each give these; the one of the system built for is built.
+// What each operating system does its own way: where the program's words go, how sharp a sleep is,
+// who draws the window's frame. linux/system.cpp and windows/system.cpp each give these; the one of
+// the system built for is built.
 #pragma once
 
+#include "platform/window_fit.h"
+
+#include <SDL.h>
+
 #include <cstdint>
+#include <optional>
 
 namespace platform::system {
 
@@ -18,6 +24,14 @@ void tell(const char* line);
 // where a screensaver's settings are asked for from the desktop.
 void inform(const char* line);
 
+// What the command line asked for (--help, --version), as it is: on stdout, or in a message box
+// where no console would show it (a Windows program started from the desktop).
+void answer(const char* text);
+
+// A refused command line's one line, and what the program takes: on stderr, with a pointer to
+// --help; or in a message box that holds the usage itself, where no console would show --help's.
+void refuse(const char* line, const char* usage);
+
 // Makes this thread's sleeps end as close to their time as the system lets them. Called once, by
 // the thread that sleeps to the frame.
 void sharpen_sleeps();
@@ -28,5 +42,14 @@ void sleep(std::uint64_t nanoseconds);
 // How close to its end a sharpened sleep can be asked to wake and still wake before it, in
 // nanoseconds: a precise sleep yields the rest away.
 std::uint64_t closest_wake();
+
+// Whether the window shows the executable's own icon, at each size the system draws it (Windows:
+// SDL's window class takes the icon of the .exe), so that the program gives the window none.
+bool executable_gives_icon();
+
+// The frame that the system itself puts around the window, known as soon as the window is made,
+// before it shows: Windows draws it for the window's style at its monitor's DPI. None where a window
+// manager decorates the window once it is shown (X11, asked there).
+std::optional<DecorationExtents> own_frame(SDL_Window* window);
 
 }  // namespace platform::system

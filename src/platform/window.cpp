@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -24,6 +25,8 @@ namespace {
 // holds no SDL resource.
 struct {
     bool session_started = false;
+    // Started by start_session for the display set-up to come.
+    bool session_ahead = false;
     // Another program's window to draw in, a screensaver host's; 0 for the root window.
     bool in_host_window = false;
     unsigned long host_window = 0;
@@ -140,11 +143,24 @@ SceneFit fit_now() {
     return screen ? state.on_a_screen : SceneFit::bars;
 }
 
-}  // namespace
-
-Canvas* start_display(const char* caption, int width, int height, SceneFit on_a_screen) {
+void begin_session() {
     start_video_session(!state.session_started);
     state.session_started = true;
+}
+
+}  // namespace
+
+void start_session() {
+    begin_session();
+    state.session_ahead = true;
+}
+
+Canvas* start_display(const char* caption, int width, int height, SceneFit on_a_screen) {
+    // Once for each display set-up: SDL counts its starts, and a fall-back to its default present
+    // must end the video session it restarts.
+    if (!std::exchange(state.session_ahead, false)) {
+        begin_session();
+    }
     state.on_a_screen = on_a_screen;
     if (state.window) {
         if (!state.in_host_window) {

@@ -13,6 +13,11 @@
 
 namespace platform {
 
+// Starts the video session without a window, for what must be found before any window shows (the
+// menu's font): a start-up that fails there ends with its one line and no window. start_display
+// starts it too.
+void start_session();
+
 // Starts the video session, opens the window for a scene of scene_width × scene_height once and
 // keeps it for the process, sets the caption (UTF-8) and returns the window's canvas. A start-up
 // that cannot succeed reports what failed on stderr and ends with status 1. `on_a_screen` is how

@@ -1,10 +1,11 @@
-// The window's place and size on the desktop: fitted to the work area at the desktop's scale,
-// fitted again to the decoration once shown.
+// The window's place and size on the desktop: fitted to the work area at the desktop's scale, with
+// the frame the system draws, or fitted again to a window manager's decoration once shown.
 #include "platform/window_place.h"
 
 #include "platform/desktop_scale.h"
 #include "platform/icon.h"
 #include "platform/process.h"
+#include "platform/system.h"
 #include "platform/window_fit.h"
 #include "platform/x11/x11.h"
 
@@ -64,18 +65,19 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
     if (!window) {
         fail("SDL_CreateWindow");
     }
-    // The desktop's scale is read from the window's display, known only now; the window is
-    // still hidden when it takes its scaled size.
+    // The desktop's scale is read from the window's display, known only now, and so is a frame
+    // that the system draws itself; the window is still hidden when it takes its place.
     const double scale = desktop_scale(window);
     const SDL_Point wanted{static_cast<int>(std::lround(scene_width * scale)),
                            static_cast<int>(std::lround(scene_height * scale))};
-    if (scale != 1) {
-        place_window(window, wanted, usable, DecorationExtents{});
+    const std::optional<DecorationExtents> frame = system::own_frame(window);
+    if (scale != 1 || frame) {
+        place_window(window, wanted, usable, frame.value_or(DecorationExtents{}));
     }
     // Below an eighth of the scene the text would no longer be legible.
     SDL_SetWindowMinimumSize(window, scene_width / 8, scene_height / 8);
     // A window without its icon is still of use.
-    if (SDL_Surface* icon = draw_icon()) {
+    if (SDL_Surface* icon = system::executable_gives_icon() ? nullptr : draw_icon()) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }

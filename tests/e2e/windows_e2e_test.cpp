@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,9 @@ namespace {
 
 using namespace e2e;
 
+// The window takes the scene's own size where the screen holds it with Windows' frame around it.
 TEST(Windows, TheMenuShowsItsFiveLinesCentredAndEndsOnEscape) {
-    XServer server;
+    XServer server({2560, 1440, 24, false, 0});
     Wine wine(server);
     Program program = wine.start(wine.program());
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
@@ -99,27 +102,89 @@ TEST(Windows, F11FillsTheScreenAndGivesTheWindowItsSizeBack) {
     EXPECT_TRUE(ends_on_escape(program));
 }
 
+// The text of the program's message box on the prefix's desktop, once it shows; empty till then.
+std::string message_box_text(const Wine& wine) {
+    const std::filesystem::path tool = wine.unpacked() / "message_box_text.exe";
+    if (!std::filesystem::exists(tool)) {
+        std::filesystem::copy_file(windows_build() / "message_box_text.exe", tool);
+    }
+    const std::filesystem::path answer = wine.unpacked() / "box";
+    std::filesystem::remove(answer);
+    if (wine.run({tool.string(), "Z:" + answer.string()}) != 0) {
+        return {};
+    }
+    std::ifstream in(answer, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A Unix path as the program, under Wine, names it.
+std::string windows_path(const std::filesystem::path& path) {
+    std::string named = "Z:" + path.string();
+    std::ranges::replace(named, '/', '\\');
+    return named;
+}
+
 TEST(Windows, WithoutItsFontTheProgramSaysSoOnStderrOrInAMessageBoxAndEndsWithOne) {
     XServer server;
     Wine wine(server);
     std::filesystem::remove(wine.unpacked() / "freesansbold.ttf");
+    // Beside the program alone: the build tree's data folder is no place of a Windows install.
+    const std::string looked_in = windows_path(wine.unpacked() / "freesansbold.ttf") + " (not found)";
     {
         Program program = wine.start(wine.program());
         EXPECT_EQ(program.wait_for_exit(30s), 1);
-        EXPECT_NE(program.error_output().find("animacoes: cannot open the font: "), std::string::npos)
+        EXPECT_NE(program.error_output().find("animacoes: cannot open the font: " + looked_in), std::string::npos)
             << program.error_output();
+        EXPECT_EQ(program.error_output().find("data\\"), std::string::npos) << program.error_output();
     }
-    // Started as Explorer starts it, the program has no console to write to.
+    // Started as Explorer starts it, the program has no console to write to: one box, and no
+    // window behind it.
     Program program = wine.start_from_the_desktop(wine.program());
     XWindow box = 0;
     ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "animacoes")) != 0; }, 30s))
         << "no message box";
+    std::string text;
+    EXPECT_TRUE(eventually([&] { return !(text = message_box_text(wine)).empty(); }, 10s));
+    EXPECT_NE(text.find(looked_in), std::string::npos) << text;
+    EXPECT_EQ(find_window_captioned(server, MENU_CAPTION), 0u) << "a window stands behind the box";
     press_in(server, box, "Return");
     EXPECT_EQ(program.wait_for_exit(30s), 1);
 }
 
+// From the desktop, with no console: --help and --version in a box, and a refused argument's box
+// says what the program takes; the help tells Windows' forms, none of X's or of POSIX signals.
+TEST(Windows, WithoutAConsoleTheHelpTheVersionAndARefusalAnswerInAMessageBox) {
+    XServer server;
+    Wine wine(server);
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, {"Usage: animacoes", "animacoes.scr [/s | /p HWND | /c]", "F11"}},
+        {{"--version"}, 0, {std::string("animacoes ") + ANIMACOES_VERSION}},
+        {{"--bogus"}, 2, {"unknown argument \"--bogus\"", "Usage: animacoes"}},
+    };
+    for (const Case& asked : cases) {
+        SCOPED_TRACE(asked.arguments.front());
+        Program program = wine.start_from_the_desktop(wine.program(), asked.arguments);
+        std::string text;
+        ASSERT_TRUE(eventually([&] { return !(text = message_box_text(wine)).empty(); }, 30s)) << "no message box";
+        for (const std::string& words : asked.told) {
+            EXPECT_NE(text.find(words), std::string::npos) << words << " not in\n" << text;
+        }
+        for (const char* linux_only : {"--root", "XSCREENSAVER_WINDOW", "SIGTERM", "try --help"}) {
+            EXPECT_EQ(text.find(linux_only), std::string::npos) << linux_only << " in\n" << text;
+        }
+        press_in(server, find_window_captioned(server, "animacoes"), "Return");
+        EXPECT_EQ(program.wait_for_exit(30s), asked.status);
+    }
+}
+
+// A screen that holds twice the scene with Windows' frame at 192 dpi around it.
 TEST(Windows, At192DpiTheWindowTakesTwiceTheSceneAndTheTextIsTwiceAsTall) {
-    XServer server({3840, 2160, 24, false, 0});
+    XServer server({4096, 2304, 24, false, 0});
     Wine wine(server);
     int at_96 = 0;
     {
@@ -155,6 +220,157 @@ TEST(Windows, TheConsoleGetsTheVersionAndTheHelpAndAnUnknownArgumentEndsWithTwo)
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.errors.find("unknown argument \"--bogus\""), std::string::npos) << unknown.errors;
 }
+
+// Wine's own desktop (explorer /desktop=NAME,WxH), where Wine draws every window's frame as Windows
+// does, its title bar of the window's style at the DPI; the program started inside it, and what
+// Windows says of its window there (window_rect.exe, run on the same desktop).
+struct DesktopCase {
+    int width;
+    int height;
+    int dpi;
+};
+
+class WineDesktop {
+public:
+    WineDesktop(XServer& server, Wine& wine, const DesktopCase& screen)
+        : server_(server),
+          wine_(wine),
+          name_("animacoes," + std::to_string(screen.width) + "x" + std::to_string(screen.height)) {
+        std::filesystem::copy_file(windows_build() / "window_rect.exe", wine.unpacked() / "window_rect.exe");
+    }
+
+    Program start(const std::filesystem::path& executable) const {
+        return Program(server_, "wine", wine_.environment(), {"explorer", "/desktop=" + name_, executable.string()});
+    }
+
+    struct Place {
+        Rect window;
+        Rect client;
+        Rect work_area;
+        bool own_icon;
+    };
+    // Where the program's window is, with its frame, once it is shown. Asked once the desktop is
+    // there: an explorer that makes the desktop stays for it.
+    std::optional<Place> place() const {
+        const std::filesystem::path answer = wine_.unpacked() / "place";
+        std::filesystem::remove(answer);
+        wine_.run(
+            {"explorer", "/desktop=" + name_, (wine_.unpacked() / "window_rect.exe").string(), "Z:" + answer.string()});
+        std::ifstream in(answer);
+        std::string word;
+        int w[13];
+        in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> w[4] >> w[5] >> w[6] >> w[7] >> word >> w[8] >> w[9] >>
+            w[10] >> w[11] >> word >> w[12];
+        if (!in) {
+            return std::nullopt;
+        }
+        auto rect = [&](int i) { return Rect{w[i], w[i + 1], w[i + 2] - w[i], w[i + 3] - w[i + 1]}; };
+        return Place{rect(0), rect(4), rect(8), w[12] != 0};
+    }
+
+    // The desktop's X window, which shows every Windows window inside it.
+    XWindow window() const {
+        return find_window_captioned(server_, name_.substr(0, name_.find(',')) + " - Wine desktop");
+    }
+
+private:
+    XServer& server_;
+    Wine& wine_;
+    std::string name_;
+};
+
+Image cropped(const Image& image, const Rect& area) {
+    Image part{area.width, area.height, {}};
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            part.pixels.push_back(image.at(x, y));
+        }
+    }
+    return part;
+}
+
+std::string told(const Rect& rect) {
+    return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at " + std::to_string(rect.x) + ", " +
+           std::to_string(rect.y);
+}
+
+class WindowsOnWinesDesktop : public testing::TestWithParam<DesktopCase> {};
+
+TEST_P(WindowsOnWinesDesktop, TheWindowIsWholeWithItsTitleBarCentredInTheWorkAreaAndF11KeepsItSo) {
+    const DesktopCase screen = GetParam();
+    XServer server({screen.width, screen.height, 24, false, 0});
+    Wine wine(server);
+    if (screen.dpi != 96) {
+        wine.set_dpi(screen.dpi);
+    }
+    const WineDesktop desktop(server, wine, screen);
+    Program program = desktop.start(wine.program());
+    ASSERT_TRUE(eventually([&] { return desktop.window() != 0; }, 30s)) << "no desktop";
+    std::optional<WineDesktop::Place> shown;
+    ASSERT_TRUE(eventually([&] { return (shown = desktop.place()).has_value(); }, 30s)) << program.error_output();
+    const WineDesktop::Place place = *shown;
+    EXPECT_TRUE(place.work_area.contains(place.window)) << told(place.window) << " in " << told(place.work_area);
+    // A title bar above the client area, and borders that Wine draws.
+    EXPECT_GT(place.client.y - place.window.y, place.client.x - place.window.x)
+        << told(place.window) << ", " << told(place.client);
+    const int left = place.window.x - place.work_area.x;
+    const int right = place.work_area.x + place.work_area.width - (place.window.x + place.window.width);
+    const int top = place.window.y - place.work_area.y;
+    const int bottom = place.work_area.y + place.work_area.height - (place.window.y + place.window.height);
+    EXPECT_LE(std::abs(left - right), 1) << told(place.window);
+    EXPECT_LE(std::abs(top - bottom), 1) << told(place.window);
+    // The executable's icon, which SDL's window class holds at every size of the .ico: none of the
+    // window's own in its place.
+    EXPECT_FALSE(place.own_icon);
+    // The scene's own shape, at the scale it fits the work area at.
+    EXPECT_NEAR(static_cast<double>(place.client.width) / place.client.height,
+                static_cast<double>(scene::WIDTH) / scene::HEIGHT, 0.002)
+        << told(place.client);
+
+    // Wine drew the caption where Windows says it is, and the menu fills the client area.
+    Image image;
+    ASSERT_TRUE(eventually(
+        [&] {
+            image = capture_window(server.connection(), desktop.window());
+            return image.width == screen.width && lines_at_their_points(cropped(image, place.client));
+        },
+        10s))
+        << "the menu's lines are not on their points in " << told(place.client);
+    const int caption_row = (place.window.y + place.client.y) / 2;
+    const Rgb caption = image.at(place.client.x + place.client.width / 2, caption_row);
+    int same = 0;
+    for (int x = place.client.x; x < place.client.x + place.client.width; ++x) {
+        same += image.at(x, caption_row) == caption ? 1 : 0;
+    }
+    EXPECT_FALSE(caption.is_black());
+    EXPECT_GT(same, place.client.width / 2) << "no title bar across the window at row " << caption_row;
+
+    press_in(server, desktop.window(), "F11");
+    EXPECT_TRUE(eventually(
+        [&] {
+            const std::optional<WineDesktop::Place> full = desktop.place();
+            return full && full->client.width == screen.width && full->client.height == screen.height;
+        },
+        10s));
+    press_in(server, desktop.window(), "F11");
+    std::optional<WineDesktop::Place> back;
+    EXPECT_TRUE(eventually([&] { return (back = desktop.place()) && back->client.width == place.client.width; }, 10s));
+    if (back) {
+        EXPECT_EQ(back->window.x, place.window.x);
+        EXPECT_EQ(back->window.y, place.window.y);
+        EXPECT_EQ(back->window.width, place.window.width);
+        EXPECT_EQ(back->window.height, place.window.height);
+    }
+}
+
+// 1366 × 768 and 1920 × 1080 at 100 % and 150 %, 3840 × 2160 at 200 %.
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsOnWinesDesktop,
+                         testing::Values(DesktopCase{1366, 768, 96}, DesktopCase{1920, 1080, 96},
+                                         DesktopCase{1920, 1080, 144}, DesktopCase{3840, 2160, 192}),
+                         [](const testing::TestParamInfo<DesktopCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "at" +
+                                    std::to_string(info.param.dpi) + "dpi";
+                         });
 
 // Windows starts a screensaver by its .scr with /s, /p HWND or /c; the zip's animacoes.scr is the
 // program under that name.
@@ -311,37 +527,144 @@ TEST(WindowsScreensaver, ItsSettingsOrNoArgumentSayInAMessageBoxThatThereIsNothi
     EXPECT_NE(nowhere.errors.find("no window 123456"), std::string::npos) << nowhere.errors;
 }
 
-TEST(Installer, InstallsSilentlyTheProgramRunsAndTheSilentUninstallLeavesNothingBehind) {
+std::filesystem::path setup_exe() {
+    return windows_build() / (std::string("animacoes-") + ANIMACOES_VERSION + "-setup.exe");
+}
+
+// The prefix's own user's folder under C:\users (Wine names it after the Unix user).
+std::filesystem::path user_folder(const Wine& wine) {
+    for (const auto& entry : std::filesystem::directory_iterator(wine.drive_c() / "users")) {
+        if (entry.path().filename() != "Public") {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+// A registry key as `reg export` writes it (UTF-16), in UTF-8; empty when there is no such key.
+std::string exported_key(const Wine& wine, const std::string& key) {
+    const std::filesystem::path file = wine.unpacked() / "key.reg";
+    std::filesystem::remove(file);
+    if (wine.run({"reg", "export", key, "Z:" + file.string(), "/y"}) != 0) {
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) |
+                          static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (unit < 0x80) {
+            text += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            text += static_cast<char>(0xC0 | unit >> 6);
+            text += static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | unit >> 12);
+            text += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return text;
+}
+
+// Where each choice of the installer puts the program, its shortcut and its entry in Settings.
+struct InstallChoice {
+    const char* name;
+    std::vector<std::string> switches;
+    std::filesystem::path folder;
+    std::filesystem::path programs;
+    std::string key;
+    std::string location;
+};
+
+std::vector<InstallChoice> install_choices(const Wine& wine) {
+    const std::filesystem::path user = user_folder(wine);
+    const std::string uninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\animacoes";
+    return {
+        {"all users",
+         {"/S"},
+         wine.drive_c() / "Program Files" / "animacoes",
+         wine.drive_c() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs",
+         "HKLM" + uninstall,
+         "C:\\\\Program Files\\\\animacoes"},
+        {"the current user",
+         {"/S", "/CurrentUser"},
+         user / "AppData" / "Local" / "Programs" / "animacoes",
+         user / "AppData" / "Roaming" / "Microsoft" / "Windows" / "Start Menu" / "Programs",
+         "HKCU" + uninstall,
+         "C:\\\\users\\\\" + user.filename().string() + "\\\\AppData\\\\Local\\\\Programs\\\\animacoes"},
+    };
+}
+
+// For all users (the default) and for the current user alone (/CurrentUser): the files, one Start
+// menu shortcut that starts the program as Windows' shell starts it, the program in Settings' list
+// under its name with its publisher, version, size, icon and folder; the silent uninstaller finds
+// which choice installed it and removes all of it.
+TEST(Installer, EitherChoiceInstallsSilentlyItsShortcutStartsTheProgramAndTheUninstallLeavesNothingBehind) {
     XServer server;
     Wine wine(server);
-    const std::filesystem::path setup =
-        windows_build() / (std::string("animacoes-") + ANIMACOES_VERSION + "-setup.exe");
-    ASSERT_EQ(wine.run({setup.string(), "/S"}, 120s), 0);
-    const std::filesystem::path folder = wine.drive_c() / "Program Files" / "animacoes";
-    for (const char* file : {"animacoes.exe", "animacoes.scr", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf",
-                             "Uninstall.exe", "licences/SDL2.txt"}) {
-        EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
-    }
-    const std::filesystem::path start_menu =
-        wine.drive_c() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "animacoes";
-    EXPECT_TRUE(std::filesystem::exists(start_menu / "animacoes.lnk"));
-    const char* const uninstall_key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\animacoes";
-    EXPECT_EQ(wine.run({"reg", "query", uninstall_key}), 0);
+    for (const InstallChoice& choice : install_choices(wine)) {
+        SCOPED_TRACE(choice.name);
+        std::vector<std::string> command{setup_exe().string()};
+        command.insert(command.end(), choice.switches.begin(), choice.switches.end());
+        ASSERT_EQ(wine.run(command, 120s), 0);
+        for (const char* file : {"animacoes.exe", "animacoes.scr", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf",
+                                 "Uninstall.exe", "licences/SDL2.txt"}) {
+            EXPECT_TRUE(std::filesystem::exists(choice.folder / file)) << file;
+        }
+        const std::filesystem::path shortcut = choice.programs / "Animações.lnk";
+        EXPECT_TRUE(std::filesystem::exists(shortcut));
+        EXPECT_FALSE(std::filesystem::exists(choice.programs / "animacoes"));
 
-    {
-        Program program = wine.start(folder / "animacoes.exe");
-        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
-        EXPECT_TRUE(program.wait_for_caption(MENU_CAPTION)) << program.caption();
-        EXPECT_TRUE(ends_on_escape(program));
-    }
+        const std::string entry = exported_key(wine, choice.key);
+        for (const std::string& value :
+             {std::string("\"DisplayName\"=\"Animações\""), std::string("\"Publisher\"=\"animacoes developers\""),
+              "\"DisplayVersion\"=\"" + std::string(ANIMACOES_VERSION) + "\"",
+              "\"InstallLocation\"=\"" + choice.location + "\"",
+              "\"DisplayIcon\"=\"" + choice.location + "\\\\animacoes.exe\"",
+              std::string("\"EstimatedSize\"=dword:")}) {
+            EXPECT_NE(entry.find(value), std::string::npos) << value << " not in\n" << entry;
+        }
 
-    // The uninstaller copies itself away and ends at once; the copy removes everything.
-    ASSERT_EQ(wine.run({(folder / "Uninstall.exe").string(), "/S"}), 0);
-    ASSERT_TRUE(wine.wait_for_its_processes(60s));
-    EXPECT_FALSE(std::filesystem::exists(folder));
-    EXPECT_FALSE(std::filesystem::exists(start_menu));
-    EXPECT_NE(wine.run({"reg", "query", uninstall_key}), 0);
-    EXPECT_NE(wine.run({"reg", "query", "HKLM\\Software\\animacoes developers"}), 0);
+        {
+            // Windows' shell opens the shortcut (ShellExecute), as a click in the Start menu does.
+            Program shell(server, "wine", wine.environment(), {"start", "/unix", shortcut.string()});
+            XWindow window = 0;
+            ASSERT_TRUE(eventually([&] { return (window = find_window_captioned(server, MENU_CAPTION)) != 0; }, 30s))
+                << "the shortcut started nothing";
+            press_in(server, window, "Escape");
+            EXPECT_TRUE(eventually([&] { return find_window_captioned(server, MENU_CAPTION) == 0; }, 10s));
+        }
+
+        // The uninstaller copies itself away and ends at once; the copy removes everything.
+        ASSERT_EQ(wine.run({(choice.folder / "Uninstall.exe").string(), "/S"}), 0);
+        ASSERT_TRUE(wine.wait_for_its_processes(60s));
+        EXPECT_FALSE(std::filesystem::exists(choice.folder));
+        EXPECT_FALSE(std::filesystem::exists(shortcut));
+        EXPECT_TRUE(exported_key(wine, choice.key).empty());
+    }
+}
+
+// The installer's version information and its manifest: DPI aware, so that Windows draws its pages
+// sharp at 150 % and 200 %, and no administrator's rights asked of a user who has none.
+TEST(Installer, SetupExeCarriesItsVersionAndADpiAwareManifest) {
+    std::ifstream in(setup_exe(), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    auto utf16 = [](const std::string& text) {
+        std::string wide;
+        for (char c : text) {
+            wide += c;
+            wide += '\0';
+        }
+        return wide;
+    };
+    const std::size_t version = bytes.find(utf16("ProductVersion"));
+    ASSERT_NE(version, std::string::npos);
+    EXPECT_NE(bytes.find(utf16(ANIMACOES_VERSION), version), std::string::npos);
+    EXPECT_NE(bytes.find(utf16("FileVersion")), std::string::npos);
+    EXPECT_NE(bytes.find(">true</dpiAware>"), std::string::npos);
+    EXPECT_NE(bytes.find("level=\"highestAvailable\""), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ void tell(const char* line) { std::fprintf(stderr, "%s\n", line); }
 
 void inform(const char* line) { std::printf("%s\n", line); }
 
+void answer(const char* text) { std::fputs(text, stdout); }
+
+void refuse(const char* line, const char*) { std::fprintf(stderr, "%s (try --help)\n", line); }
+
 // The kernel lets a sleep end late by the thread's timer slack, 50 µs unless set; at its least,
 // 1 ns, it adds nothing to the timer's own lateness.
 void sharpen_sleeps() { prctl(PR_SET_TIMERSLACK, 1UL); }
@@ -23,5 +27,9 @@ void sleep(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono:
 
 // A sleep of 2 ms wakes 45 µs late in the median at the least timer slack (see clock.cpp).
 std::uint64_t closest_wake() { return 60'000; }
+
+bool executable_gives_icon() { return false; }
+
+std::optional<DecorationExtents> own_frame(SDL_Window*) { return std::nullopt; }
 
 }  // namespace platform::system

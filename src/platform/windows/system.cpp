@@ -4,6 +4,7 @@
 
 #include "platform/process.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <chrono>
@@ -22,7 +23,8 @@ constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
 #endif
 
 struct SystemState {
-    // Whether stderr reaches somebody: a console, a file or a pipe.
+    // Whether stdout and stderr reach somebody: a console, a file or a pipe.
+    bool stdout_shown = false;
     bool stderr_shown = false;
     HANDLE sleep_timer = nullptr;
 };
@@ -42,6 +44,30 @@ std::wstring utf16(const char* text) {
     return wide;
 }
 
+// UTF-8 text to a stream: a console is written in UTF-16, which it shows whatever its code page
+// (850, 1252, ...); a file or a pipe gets the bytes as they are.
+void write(std::FILE* stream, const std::string& text) {
+    std::fflush(stream);
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));  // NOLINT(performance-no-int-to-ptr)
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = utf16(text.c_str());
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+void box(const std::string& text, UINT icon) {
+    std::string shown = text;
+    while (!shown.empty() && shown.back() == '\n') {
+        shown.pop_back();
+    }
+    MessageBoxW(nullptr, utf16(shown.c_str()).c_str(), L"animacoes", MB_OK | icon);
+}
+
 }  // namespace
 
 // A program of Windows' GUI subsystem gets no console: started from one, it has no output unless
@@ -56,21 +82,39 @@ void start_process() {
         if (!err) {
             std::freopen("CONOUT$", "w", stderr);
         }
+        state.stdout_shown = true;
         state.stderr_shown = true;
         return;
     }
+    state.stdout_shown = out;
     state.stderr_shown = err;
 }
 
 void tell(const char* line) {
     if (state.stderr_shown) {
-        std::fprintf(stderr, "%s\n", line);
+        write(stderr, std::string(line) + "\n");
         return;
     }
-    MessageBoxW(nullptr, utf16(line).c_str(), L"animacoes", MB_OK | MB_ICONERROR);
+    box(line, MB_ICONERROR);
 }
 
-void inform(const char* line) { MessageBoxW(nullptr, utf16(line).c_str(), L"animacoes", MB_OK | MB_ICONINFORMATION); }
+void inform(const char* line) { box(line, MB_ICONINFORMATION); }
+
+void answer(const char* text) {
+    if (state.stdout_shown) {
+        write(stdout, text);
+        return;
+    }
+    box(text, MB_ICONINFORMATION);
+}
+
+void refuse(const char* line, const char* usage) {
+    if (state.stderr_shown) {
+        write(stderr, std::string(line) + " (try --help)\n");
+        return;
+    }
+    box(std::string(line) + "\n\n" + usage, MB_ICONERROR);
+}
 
 void sharpen_sleeps() {
     state.sleep_timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
@@ -106,5 +150,23 @@ void sleep(std::uint64_t nanoseconds) {
 // under Wine ended 0.79 ms late in the median; 1 ms before it, on time in 197 waits of 200, for
 // 350 µs of processor a wait.
 std::uint64_t closest_wake() { return 1'000'000; }
+
+// SDL registers its window class with the executable's first icon, at the sizes the .ico holds
+// (16 to 256 pixels); an icon set on the window would stand in for it in the title bar and the
+// taskbar at one size.
+bool executable_gives_icon() { return true; }
+
+// SDL 2.26 and later measure the window's rectangle against its client area; the window was made
+// by AdjustWindowRectExForDpi for its style at its monitor's DPI (the program is per-monitor v2
+// aware). The rectangle holds Windows 10's invisible resizing borders too: the visible frame fits
+// with a few pixels to spare.
+std::optional<DecorationExtents> own_frame(SDL_Window* window) {
+    DecorationExtents frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        report_failure("SDL_GetWindowBordersSize");
+        return DecorationExtents{};
+    }
+    return frame;
+}
 
 }  // namespace platform::system

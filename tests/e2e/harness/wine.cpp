@@ -95,8 +95,11 @@ Program Wine::start(const std::filesystem::path& executable, const std::vector<s
     return Program(*server_, "wine", environment(), words);
 }
 
-Program Wine::start_from_the_desktop(const std::filesystem::path& executable) const {
-    return Program(*server_, "wine", environment(), {"start", "/wait", "/unix", executable.string()});
+Program Wine::start_from_the_desktop(const std::filesystem::path& executable,
+                                     const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words{"start", "/wait", "/unix", executable.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return Program(*server_, "wine", environment(), words);
 }
 
 Wine::Answer Wine::answer(const std::filesystem::path& executable, const std::vector<std::string>& arguments) const {

@@ -35,7 +35,8 @@ public:
     // Starts a Windows program on the server, as from a console (its output to the test), or as
     // Explorer starts it, with no console to write to (`start`, which passes on its status).
     Program start(const std::filesystem::path& executable, const std::vector<std::string>& arguments = {}) const;
-    Program start_from_the_desktop(const std::filesystem::path& executable) const;
+    Program start_from_the_desktop(const std::filesystem::path& executable,
+                                   const std::vector<std::string>& arguments = {}) const;
 
     // The zip's program, or another, run to its end from a console, as for --help: what it wrote
     // to stdout and stderr, and its exit status (-1 past the limit).

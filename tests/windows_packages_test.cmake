@@ -1,0 +1,23 @@
+# Two builds of one commit make the same Windows packages: make windows again, in a folder of its
+# own (the libraries from the same cache), gives a zip and an installer equal byte for byte to those
+# in ANIMACOES_WINDOWS_BUILD.
+set(first $ENV{ANIMACOES_WINDOWS_BUILD})
+string(RANDOM LENGTH 8 suffix)
+set(again ${CMAKE_CURRENT_BINARY_DIR}/windows-again-${suffix})
+execute_process(COMMAND bash ${SOURCE_DIR}/tools/windows.sh ${again} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB packages RELATIVE ${first} ${first}/animacoes-*-windows-x64.zip ${first}/animacoes-*-setup.exe)
+list(LENGTH packages count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "no zip and installer in ${first}: ${packages}")
+endif()
+set(differ)
+foreach(package ${packages})
+  execute_process(COMMAND cmp ${first}/${package} ${again}/${package} RESULT_VARIABLE status OUTPUT_VARIABLE told)
+  if(NOT status EQUAL 0)
+    list(APPEND differ "${package}: ${told}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${again})
+if(differ)
+  message(FATAL_ERROR "two builds of one commit differ: ${differ}")
+endif()
