@@ -363,10 +363,13 @@ TEST_P(WindowsOnWinesDesktop, TheWindowIsWholeWithItsTitleBarCentredInTheWorkAre
     }
 }
 
-// 1366 × 768 and 1920 × 1080 at 100 % and 150 %, 3840 × 2160 at 200 %.
+// 1366 × 768, 1920 × 1080 and 3840 × 2160, each at 100 %, 150 % and 200 %.
 INSTANTIATE_TEST_SUITE_P(Screens, WindowsOnWinesDesktop,
-                         testing::Values(DesktopCase{1366, 768, 96}, DesktopCase{1920, 1080, 96},
-                                         DesktopCase{1920, 1080, 144}, DesktopCase{3840, 2160, 192}),
+                         testing::Values(DesktopCase{1366, 768, 96}, DesktopCase{1366, 768, 144},
+                                         DesktopCase{1366, 768, 192}, DesktopCase{1920, 1080, 96},
+                                         DesktopCase{1920, 1080, 144}, DesktopCase{1920, 1080, 192},
+                                         DesktopCase{3840, 2160, 96}, DesktopCase{3840, 2160, 144},
+                                         DesktopCase{3840, 2160, 192}),
                          [](const testing::TestParamInfo<DesktopCase>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "at" +
                                     std::to_string(info.param.dpi) + "dpi";

@@ -46,7 +46,7 @@ std::wstring utf16(const char* text) {
 
 // UTF-8 text to a stream: a console is written in UTF-16, which it shows whatever its code page
 // (850, 1252, ...); a file or a pipe gets the bytes as they are.
-void write(std::FILE* stream, const std::string& text) {
+void put_text(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));  // NOLINT(performance-no-int-to-ptr)
     DWORD mode = 0;
@@ -92,7 +92,7 @@ void start_process() {
 
 void tell(const char* line) {
     if (state.stderr_shown) {
-        write(stderr, std::string(line) + "\n");
+        put_text(stderr, std::string(line) + "\n");
         return;
     }
     box(line, MB_ICONERROR);
@@ -102,7 +102,7 @@ void inform(const char* line) { box(line, MB_ICONINFORMATION); }
 
 void answer(const char* text) {
     if (state.stdout_shown) {
-        write(stdout, text);
+        put_text(stdout, text);
         return;
     }
     box(text, MB_ICONINFORMATION);
@@ -110,7 +110,7 @@ void answer(const char* text) {
 
 void refuse(const char* line, const char* usage) {
     if (state.stderr_shown) {
-        write(stderr, std::string(line) + " (try --help)\n");
+        put_text(stderr, std::string(line) + " (try --help)\n");
         return;
     }
     box(std::string(line) + "\n\n" + usage, MB_ICONERROR);
