@@ -220,10 +220,12 @@ TEST(HostWindow, AnIdThatNamesNoWindowIsOneLineAndStatusOneAndAMalformedOneIsRef
         std::string said;
     } cases[] = {
         {"0x7ffff0", 1, "animacoes: no window 0x7ffff0 on the X display\n"},
-        {"0x7z", 2, "animacoes: \"0x7z\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most\n"},
+        {"0x7z", 2,
+         "animacoes: \"0x7z\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most (try "
+         "--help)\n"},
         {above_32_bits, 2,
          "animacoes: \"" + above_32_bits +
-             "\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most\n"},
+             "\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most (try --help)\n"},
     };
     for (const auto& c : cases) {
         Program program(server, ANIMACOES_EXECUTABLE, {}, {"--window-id", c.id, "--root"});
