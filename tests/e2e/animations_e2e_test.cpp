@@ -45,8 +45,8 @@ TEST(Fireworks, EndOnTheCloseRequest) {
 }
 
 // Named on the command line, the animation is the window's first caption and first picture, and
-// the menu never shows: every look from the window's first on finds the animation's caption, and
-// never the menu's lines.
+// the menu never shows: every look over the window's first second finds the animation's caption,
+// and never the menu's lines; then the animation is drawn as its digit starts it.
 TEST(Animation, NamedOnTheCommandLineItIsTheWindowsFirstCaptionAndPictureAndTheMenuNeverShows) {
     const struct {
         const char* name;
@@ -60,15 +60,13 @@ TEST(Animation, NamedOnTheCommandLineItIsTheWindowsFirstCaptionAndPictureAndTheM
         Program program(x_server(), ANIMACOES_EXECUTABLE, {}, {"--animation", animation.name});
         ASSERT_TRUE(program.wait_for_window()) << animation.name << program.error_output();
         EXPECT_EQ(program.caption(), animation.caption) << "the first caption";
-        bool drawn = false;
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < scaled(1s)) {
             const Image picture = program.capture();
             ASSERT_EQ(program.caption(), animation.caption) << animation.name;
             ASSERT_FALSE(lines_at_their_points(picture)) << animation.name << ": the menu";
-            drawn = drawn || !find_blobs(picture).empty();
         }
-        EXPECT_TRUE(drawn) << animation.name;
+        // The fireworks start from an empty sky, and their first may rise only after a second.
         animation.expect_drawn(program);
         EXPECT_TRUE(ends_on_escape(program)) << animation.name;
     }
