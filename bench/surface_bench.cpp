@@ -204,8 +204,7 @@ BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& [name, cost] : {std::pair{"Alone", platform::PresentCost{0, 1, 1, 1}},
-                                     std::pair{"SdlFramebuffer", platform::SDL_FRAMEBUFFER_COST},
+    for (const auto& [name, cost] : {std::pair{"Alone", platform::PresentCost{0, 1, 1, 1, true}},
                                      std::pair{"Wayland", platform::WAYLAND_BUFFERS_COST}}) {
         for (const int scale : {1, 2}) {
             benchmark::RegisterBenchmark(

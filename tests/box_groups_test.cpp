@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,9 +17,9 @@ constexpr int WIDTH = 1920;
 constexpr int HEIGHT = 1080;
 
 // A request costs as much as 1000 pixels, a row nothing.
-constexpr PresentCost THOUSAND_PIXELS{1000, 0, 1, 1};
+constexpr PresentCost THOUSAND_PIXELS{1000, 0, 1, 1, true};
 // And a row as much as 100 pixels.
-constexpr PresentCost COSTLY_ROWS{1000, 100, 1, 1};
+constexpr PresentCost COSTLY_ROWS{1000, 100, 1, 1, true};
 
 bool inside(const SDL_Rect& box, int x, int y) {
     return x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
@@ -61,14 +62,19 @@ TEST(BoxGroups, JoinsTwoBoxesOnlyWhereTheirUnionAddsFewerPixelsThanARequestCosts
     }
 }
 
-TEST(BoxGroups, ARequestThatCostsNothingJoinsNoneAndRowsAndPixelsThatCostNothingJoinAll) {
+TEST(BoxGroups, JoinsNoneWhereARequestCostsNothingOrThePathJoinsNoneAndAllWhereRowsAndPixelsCostNothing) {
     const std::vector<SDL_Rect> boxes{{0, 0, 10, 10}, {30, 0, 10, 10}, {500, 500, 3, 3}, {1910, 1070, 10, 10}};
     BoxGroups groups;
-    EXPECT_EQ(groups.join(boxes, {0, 1, 1, 1}, WIDTH, HEIGHT).size(), boxes.size());
-    const auto all = groups.join(boxes, {1, 0, 0, 0}, WIDTH, HEIGHT);
+    EXPECT_EQ(groups.join(boxes, {0, 1, 1, 1, true}, WIDTH, HEIGHT).size(), boxes.size());
+    const auto all = groups.join(boxes, {1, 0, 0, 0, true}, WIDTH, HEIGHT);
     ASSERT_EQ(all.size(), 1u);
     const SDL_Rect whole{0, 0, WIDTH, HEIGHT};
     EXPECT_TRUE(SDL_RectEquals(&all[0], &whole));
+    // A path where joining does not pay, as SDL's framebuffer, shows the boxes as they are.
+    const auto alone = groups.join(boxes, {1, 0, 0, 0, false}, WIDTH, HEIGHT);
+    ASSERT_EQ(alone.size(), boxes.size());
+    EXPECT_TRUE(std::equal(alone.begin(), alone.end(), boxes.begin(),
+                           [](const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }));
 }
 
 // The present shows the whole frame where its boxes would cost more: not the bodies' 440 small
@@ -100,8 +106,8 @@ TEST(BoxGroups, TheWholeFrameCostsLessOnlyPastManyBoxesOrABoxAsLargeAsTheWindow)
 // a box lies in a group, every group lies in the surface and holds a box, and the joined boxes'
 // modelled cost is never above the boxes' own.
 TEST(BoxGroups, EveryPixelOfTheBoxesIsInAGroupAndThePresentNeverCostsMore) {
-    const PresentCost costs[] = {{0, 1, 1, 1},     THOUSAND_PIXELS, COSTLY_ROWS, platform::SDL_FRAMEBUFFER_COST,
-                                 {20000, 0, 1, 1}, {1, 0, 0, 0}};
+    const PresentCost costs[] = {{0, 1, 1, 1, true},     THOUSAND_PIXELS,   COSTLY_ROWS, platform::WAYLAND_BUFFERS_COST,
+                                 {20000, 0, 1, 1, true}, {1, 0, 0, 0, true}};
     const int counts[] = {1, 50, 440, 2000};
     BoxGroups groups;
     std::vector<unsigned char> covered(static_cast<std::size_t>(WIDTH) * HEIGHT);

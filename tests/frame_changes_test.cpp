@@ -24,15 +24,14 @@ struct Scale {
 };
 const Scale SCALES[] = {{"scale 1", 1920, 1080}, {"scale 0.711", 1366, 768}, {"scale 2", 3840, 2160}};
 
-// The present's costs the boxes are joined by: none, each present path's, and one where every box
-// joins.
+// The present's costs the boxes are joined by: none (as on SDL's framebuffer), Wayland's buffers',
+// and one where every box joins.
 const struct {
     const char* name;
     platform::PresentCost cost;
-} COSTS[] = {{"boxes alone", {0, 1, 1, 1}},
-             {"SDL's framebuffer", platform::SDL_FRAMEBUFFER_COST},
+} COSTS[] = {{"boxes alone", {0, 1, 1, 1, true}},
              {"Wayland's buffers", platform::WAYLAND_BUFFERS_COST},
-             {"all boxes in one", {1, 0, 0, 0}}};
+             {"all boxes in one", {1, 0, 0, 0, true}}};
 constexpr std::size_t COST_COUNT = std::size(COSTS);
 
 // What a window shows of the canvas after a present: all of it when the canvas says the whole

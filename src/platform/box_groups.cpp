@@ -43,6 +43,9 @@ double PresentCost::of_whole(int width, int height) const {
 
 std::span<const SDL_Rect> BoxGroups::join(std::span<const SDL_Rect> boxes, const PresentCost& cost, int width,
                                           int height) {
+    if (!cost.joins) {
+        return boxes;
+    }
     join_once(boxes, cost, width, height);
     // Groups grown by the first pass may now be worth joining with each other.
     if (groups_.size() < boxes.size()) {

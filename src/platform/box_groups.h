@@ -19,6 +19,8 @@ struct PresentCost {
     double row_ns;
     double pixel_ns;
     double whole_pixel_ns;
+    // Whether joining boxes by this model was measured to pay on this path.
+    bool joins;
 
     // A box's rows and pixels, without its request.
     double of_box(const SDL_Rect& box) const { return box.h * (row_ns + pixel_ns * box.w); }
@@ -34,21 +36,22 @@ struct PresentCost {
 // twice), 256 boxes of 8 × H drawn just before each present took 0.37 ms at H = 4 and 1.7-2.0 ms
 // at H = 64 (BM_WindowBoxRows: 90-105 ns a row of 8 pixels), 13 × 13 boxes 2.56 µs each from 256
 // to 1024 (BM_WindowBoxes), bands of the whole width 0.7-0.9 ns a pixel (BM_WindowBoxArea), the
-// whole frame as much. A small box costs mostly its request and its rows. The pixels a union adds
-// are dearer than a band's: the frames of the bodies joined at 3 ns a pixel took 5-10 % longer
-// than unjoined (BM_WindowCelestialFrame, three runs each), so only boxes about touching join.
-inline constexpr PresentCost SDL_FRAMEBUFFER_COST{1100, 90, 10, 0.8};
+// whole frame as much. A small box costs mostly its request and its rows. Joined, the bodies'
+// frames took longer whatever the constants (BM_WindowCelestialFrame, interleaved runs: 5-10 % at
+// scale 1 with a union's pixel at 3 ns, 15-40 % at scale 2 with it at 10 ns): boxes go alone.
+inline constexpr PresentCost SDL_FRAMEBUFFER_COST{1100, 90, 2, 0.8, false};
 
 // The native Wayland buffers: each box copied into a free buffer (and into those that missed it)
 // and given as damage, which the compositor repaints box by box. BM_WindowBoxes sees the program's
 // side alone; the constants were chosen by the bodies' share of a core with sway's
 // (BM_CelestialShare under sway, three runs each): 28.8-31.0 % against 30.0-34.6 % for the boxes
 // alone; joining more (a request at 4-20 µs) moved the cost into the program's copies.
-inline constexpr PresentCost WAYLAND_BUFFERS_COST{1000, 65, 4, 0.8};
+inline constexpr PresentCost WAYLAND_BUFFERS_COST{1000, 65, 4, 0.8, true};
 
 // Joins boxes into groups, each shown as the box that bounds it, so that the present's modelled
-// cost is about least: a box joins a group nearby while the pixels its union adds cost less than
-// the request it saves. Every pixel of the boxes is in a group. Keeps its room from frame to frame.
+// cost is about least (on a path where joining pays; elsewhere each box is its own group): a box joins a group nearby
+// while the pixels its union adds cost less than the request it saves. Every pixel of the boxes is in a group. Keeps
+// its room from frame to frame.
 class BoxGroups {
 public:
     // The groups of boxes inside a surface of width × height; valid until the next call.
