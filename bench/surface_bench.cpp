@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -91,6 +93,29 @@ void BM_FireworksFrame(benchmark::State& state) {
     fireworks_frames(state, canvas);
 }
 BENCHMARK(BM_FireworksFrame);
+
+// A celestial frame and its changed boxes joined by a present path's cost: what the joining takes
+// beside BM_CelestialFrame, the boxes a frame presents and the present's modelled cost, at the
+// scene's size and at scale 2.
+void celestial_present_boxes(benchmark::State& state, const platform::PresentCost& cost, int scale) {
+    const SurfacePtr surface = frame_surface(WIDTH * scale, HEIGHT * scale);
+    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    frames::CelestialFrames frame;
+    double boxes = 0;
+    double modelled = 0;
+    double whole = 0;
+    for (auto _ : state) {
+        frame(canvas);
+        const auto joined = canvas.record().changed_boxes(cost);
+        boxes += static_cast<double>(joined.size());
+        modelled += cost.of(joined);
+        whole += cost.of_whole(surface->w, surface->h);
+        benchmark::ClobberMemory();
+    }
+    state.counters["boxes"] = boxes / static_cast<double>(state.iterations());
+    state.counters["modelled_us"] = modelled / 1e3 / static_cast<double>(state.iterations());
+    state.counters["of_whole"] = modelled / whole;
+}
 
 // The same frames in a 1366 × 768 window, the scene scaled by 0.711: fewer pixels to fill.
 void BM_ScaledCelestialFrame(benchmark::State& state) {
@@ -179,6 +204,14 @@ BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const auto& [name, cost] : {std::pair{"Alone", platform::PresentCost{0, 1, 1, 1, true}},
+                                     std::pair{"Wayland", platform::WAYLAND_BUFFERS_COST}}) {
+        for (const int scale : {1, 2}) {
+            benchmark::RegisterBenchmark(
+                (std::string("BM_CelestialPresentBoxes/") + name + "/scale:" + std::to_string(scale)).c_str(),
+                [cost, scale](benchmark::State& state) { celestial_present_boxes(state, cost, scale); });
+        }
+    }
     benchmark::Initialize(&argc, argv);
     report::GoalReporter reporter(report::Screen::scene);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -127,8 +127,22 @@ void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, t
 
 void BM_MinimizedFireworksShare(benchmark::State& state) { unseen_share(state, turns::fireworks_turn()); }
 
-// The present of N small boxes, 13 × 13 as a firework's, against the whole frame's: where the
-// present's threshold of boxes comes from.
+// Presents the boxes each iteration, their pixels drawn again first, as a frame has drawn them
+// just before its present: the display server reads memory that another core wrote.
+void presented_fresh(benchmark::State& state, platform::Canvas& screen, const std::vector<SDL_Rect>& boxes) {
+    Uint32 grey = 0;
+    for (auto _ : state) {
+        platform::take_events();
+        grey = (grey + 0x010101) & 0xffffff;
+        for (const SDL_Rect& box : boxes) {
+            platform::fill_box(screen.surface(), box, grey);
+        }
+        platform::window_presenter()->show(boxes, false);
+    }
+}
+
+// The present of N small boxes, 13 × 13 as a firework's, through the window's own present path:
+// the cost of a request in the present's model (PresentCost), from the slope over N.
 void BM_WindowBoxes(benchmark::State& state) {
     platform::Canvas& screen = window_canvas();
     std::vector<SDL_Rect> boxes(static_cast<std::size_t>(state.range(0)));
@@ -136,14 +150,24 @@ void BM_WindowBoxes(benchmark::State& state) {
         box = {platform::random_int(0, WIDTH - 13), platform::random_int(0, HEIGHT - 13), 13, 13};
     }
     platform::clear(screen, frames::BLACK);
-    for (auto _ : state) {
-        platform::take_events();
-        SDL_UpdateWindowSurfaceRects(platform::program_window(), boxes.data(), static_cast<int>(boxes.size()));
-    }
+    presented_fresh(state, screen, boxes);
 }
 
-// The present of eight bands that together cover a share of the window (in per cent): where
-// the present's threshold of area comes from.
+// The present of 256 boxes 8 pixels wide and H high: the cost of a box's row in the present's
+// model, from the slope over H, beside a pixel's.
+void BM_WindowBoxRows(benchmark::State& state) {
+    platform::Canvas& screen = window_canvas();
+    const int height = static_cast<int>(state.range(0));
+    std::vector<SDL_Rect> boxes(256);
+    for (SDL_Rect& box : boxes) {
+        box = {platform::random_int(0, WIDTH - 8), platform::random_int(0, HEIGHT - height), 8, height};
+    }
+    platform::clear(screen, frames::BLACK);
+    presented_fresh(state, screen, boxes);
+}
+
+// The present of eight bands that together cover a share of the window (in per cent): the cost
+// of a pixel in the present's model, from the slope over the share.
 void BM_WindowBoxArea(benchmark::State& state) {
     platform::Canvas& screen = window_canvas();
     const int height = static_cast<int>(HEIGHT * state.range(0) / 100 / 8);
@@ -154,7 +178,7 @@ void BM_WindowBoxArea(benchmark::State& state) {
     platform::clear(screen, frames::BLACK);
     for (auto _ : state) {
         platform::take_events();
-        SDL_UpdateWindowSurfaceRects(platform::program_window(), bands.data(), static_cast<int>(bands.size()));
+        platform::window_presenter()->show(bands, false);
     }
 }
 
@@ -192,6 +216,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_WindowCelestialFrame", BM_WindowCelestialFrame);
     benchmark::RegisterBenchmark("BM_WindowFireworksFrame", BM_WindowFireworksFrame);
     benchmark::RegisterBenchmark("BM_WindowBoxes", BM_WindowBoxes)->RangeMultiplier(2)->Range(32, 2048);
+    benchmark::RegisterBenchmark("BM_WindowBoxRows", BM_WindowBoxRows)->RangeMultiplier(4)->Range(4, 64);
     benchmark::RegisterBenchmark("BM_WindowBoxArea", BM_WindowBoxArea)->DenseRange(25, 100, 25);
     using Loop = void (*)(benchmark::State&);
     for (const auto& [name, loop] :

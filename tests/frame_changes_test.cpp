@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -22,36 +24,54 @@ struct Scale {
 };
 const Scale SCALES[] = {{"scale 1", 1920, 1080}, {"scale 0.711", 1366, 768}, {"scale 2", 3840, 2160}};
 
+// The present's costs the boxes are joined by: none (as on SDL's framebuffer), Wayland's buffers',
+// and one where every box joins.
+const struct {
+    const char* name;
+    platform::PresentCost cost;
+} COSTS[] = {{"boxes alone", {0, 1, 1, 1, true}},
+             {"Wayland's buffers", platform::WAYLAND_BUFFERS_COST},
+             {"all boxes in one", {1, 0, 0, 0, true}}};
+constexpr std::size_t COST_COUNT = std::size(COSTS);
+
 // What a window shows of the canvas after a present: all of it when the canvas says the whole
-// changed, otherwise what was there before with only the changed boxes copied over.
-void present_into(platform::Canvas& canvas, SDL_Surface* window) {
-    canvas.record().settle();
+// changed, otherwise what was there before with only the changed boxes, joined by a present's
+// cost, copied over.
+void present_into(platform::Canvas& canvas, SDL_Surface* window, const platform::PresentCost& cost) {
     if (canvas.record().whole_changed()) {
         SDL_BlitSurface(canvas.surface(), nullptr, window, nullptr);
     } else {
-        for (const SDL_Rect& box : canvas.record().changed_boxes()) {
+        for (const SDL_Rect& box : canvas.record().changed_boxes(cost)) {
             SDL_Rect place = box;
             SDL_BlitSurface(canvas.surface(), &box, window, &place);
         }
     }
-    canvas.record().mark_presented();
 }
 
 // Each frame draws the same state onto a canvas kept from frame to frame, which erases only what
-// it drew before and is shown in a window by its changes, and onto one made new, which clears
-// everything; neither the kept surface nor the window may differ from the new one.
+// it drew before and is shown in a window for each present's cost by its changes, and onto one
+// made new, which clears everything; neither the kept surface nor any window may differ from the
+// new one.
 void expect_same_as_whole_redraw(const Scale& scale, int frames,
                                  const std::function<void(platform::Canvas& kept, platform::Canvas& whole)>& frame) {
     const SurfacePtr kept_surface = make_surface(scale.width, scale.height);
-    const SurfacePtr window = make_surface(scale.width, scale.height);
+    std::vector<SurfacePtr> windows;
+    for (std::size_t i = 0; i < COST_COUNT; ++i) {
+        windows.push_back(make_surface(scale.width, scale.height));
+    }
     const SurfacePtr whole_surface = make_surface(scale.width, scale.height);
     platform::Canvas kept(kept_surface.get(), scene::WIDTH, scene::HEIGHT);
     for (int i = 0; i < frames; ++i) {
         platform::Canvas whole(whole_surface.get(), scene::WIDTH, scene::HEIGHT);
         frame(kept, whole);
-        present_into(kept, window.get());
+        kept.record().settle();
         ASSERT_TRUE(same_pixels(kept_surface.get(), whole_surface.get())) << scale.name << ", frame " << i;
-        ASSERT_TRUE(same_pixels(window.get(), whole_surface.get())) << scale.name << ", the window at frame " << i;
+        for (std::size_t c = 0; c < COST_COUNT; ++c) {
+            present_into(kept, windows[c].get(), COSTS[c].cost);
+            ASSERT_TRUE(same_pixels(windows[c].get(), whole_surface.get()))
+                << scale.name << ", the window at frame " << i << ", " << COSTS[c].name;
+        }
+        kept.record().mark_presented();
     }
 }
 

@@ -76,7 +76,7 @@ void FrameRecord::settle() {
     erase_pending_ = false;
 }
 
-std::span<const SDL_Rect> FrameRecord::changed_boxes() {
+std::span<const SDL_Rect> FrameRecord::changed_boxes(const PresentCost& cost) {
     settle();
     changed_.clear();
     const std::size_t common = std::min(last_frame_.size(), this_frame_.size());
@@ -102,7 +102,7 @@ std::span<const SDL_Rect> FrameRecord::changed_boxes() {
     for (std::size_t i = common; i < this_frame_.size(); ++i) {
         changed_.push_back(this_frame_[i].box);
     }
-    return changed_;
+    return groups_.join(changed_, cost, surface_->w, surface_->h);
 }
 
 }  // namespace platform

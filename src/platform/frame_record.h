@@ -2,6 +2,7 @@
 // shows of the last one.
 #pragma once
 
+#include "platform/box_groups.h"
 #include "platform/drawing.h"
 
 #include <SDL.h>
@@ -43,12 +44,13 @@ public:
     // did.
     bool whole_changed() const { return whole_changed_; }
 
-    // The boxes whose pixels may differ from the frame before. A drawing repeated in its place
-    // in the same order (the i-th of this frame as the i-th of the last) changes nothing; any
-    // other gives its old and new box, as one where they meet. Pixels outside them are those of
-    // the frame before: every drawing that covers such a pixel now covered it then, in the same
-    // order, with the same pixels. Valid until the next frame begins.
-    std::span<const SDL_Rect> changed_boxes();
+    // The boxes whose pixels may differ from the frame before, joined where the present's cost
+    // says fewer, larger boxes cost less. A drawing repeated in its place in the same order (the
+    // i-th of this frame as the i-th of the last) changes nothing; any other gives its old and new
+    // box, as one where they meet. Pixels outside them are those of the frame before: every
+    // drawing that covers such a pixel now covered it then, in the same order, with the same
+    // pixels. Valid until the next frame begins.
+    std::span<const SDL_Rect> changed_boxes(const PresentCost& cost);
 
     // The window lost what it showed (uncovered, full screen): the next present shows whole.
     void show_whole() { whole_changed_ = true; }
@@ -81,6 +83,7 @@ private:
     std::vector<HeldImage> last_images_;
     std::vector<HeldImage> this_images_;
     std::vector<SDL_Rect> changed_;
+    BoxGroups groups_;
 };
 
 }  // namespace platform

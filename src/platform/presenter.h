@@ -2,6 +2,8 @@
 // surface, or a desktop system's own buffers. Each owns the surface it gives to draw in.
 #pragma once
 
+#include "platform/box_groups.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -26,6 +28,9 @@ public:
     virtual Shown show(std::span<const SDL_Rect> boxes, bool whole) = 0;
 
     const char* failed_call() const { return failed_call_; }
+
+    // What showing a box and a pixel costs on this path, by which the frame's boxes are joined.
+    virtual const PresentCost& cost() const = 0;
 
 protected:
     const char* failed_call_ = nullptr;

@@ -24,6 +24,8 @@ public:
                                                                                                         : Shown::failed;
     }
 
+    const PresentCost& cost() const override { return SDL_FRAMEBUFFER_COST; }
+
 private:
     SDL_Window* window_;
 };

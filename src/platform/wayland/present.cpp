@@ -78,6 +78,8 @@ public:
     // with the next.
     Shown show(std::span<const SDL_Rect> boxes, bool whole) override;
 
+    const PresentCost& cost() const override { return WAYLAND_BUFFERS_COST; }
+
 private:
     void free_buffers();
     bool make_buffer(Buffer& buffer, int stride) const;
