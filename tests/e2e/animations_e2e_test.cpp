@@ -117,17 +117,23 @@ Patches patches(const Image& image) {
     return found;
 }
 
-// The window's picture once it shows ten discs whole and nothing of the window that covered it, or
-// the last one taken after the limit: a firework is born cut by the bottom edge, a loaded machine
-// may keep the program from its next frame for a while, and among the first few fireworks in
-// flight one chance overlap would be too large a share to judge by. A disc left from an earlier
-// frame stays on screen, so it is still seen after the wait.
-Image capture_with_ten_whole_discs(Program& program) {
+// Only the animation's colours on black.
+bool only_the_animation(const Image& image, const AnimationScreen& screen) {
+    return std::ranges::all_of(image.pixels, [&](Rgb pixel) { return pixel.is_black() || screen.drawn(pixel); });
+}
+
+// The window's picture once it shows ten discs whole and nothing but the animation, or the last one
+// taken after the limit: a firework is born cut by the bottom edge, a loaded machine may keep the
+// program from its next frame for a while, openbox draws its restoring's outline over the window
+// for a moment, and among the first few fireworks in flight one chance overlap would be too large
+// a share to judge by. A disc left from an earlier frame stays on screen, so it is still seen after
+// the wait.
+Image capture_with_ten_whole_discs(Program& program, const AnimationScreen& screen) {
     Image image;
     eventually(
         [&] {
             image = program.capture();
-            return std::ranges::count(image.pixels, COVER_COLOUR) == 0 && patches(image).whole >= 10;
+            return only_the_animation(image, screen) && patches(image).whole >= 10;
         },
         5s);
     return image;
@@ -136,8 +142,7 @@ Image capture_with_ten_whole_discs(Program& program) {
 // The window shows a whole and current frame of the animation: nothing but its colours on black,
 // and no disc left from an earlier frame, which would make a trail of two: each patch is one disc.
 void expect_whole_current_frame(const Image& image, const AnimationScreen& screen) {
-    EXPECT_TRUE(std::ranges::all_of(image.pixels, [&](Rgb pixel) { return pixel.is_black() || screen.drawn(pixel); }))
-        << screen.caption << ": something else than the animation is shown";
+    EXPECT_TRUE(only_the_animation(image, screen)) << screen.caption << ": something else than the animation is shown";
     const Patches found = patches(image);
     EXPECT_GT(found.whole, 0) << screen.caption << ": nothing drawn";
     EXPECT_GE(found.round * 10, found.whole * 8)
@@ -151,7 +156,7 @@ TEST(Cover, AWindowMappedOverOursAndTakenAwayLeavesNoHoleAndNoStaleDiscInEitherA
         enter(program, screen.key, {}, screen.caption);
         ASSERT_TRUE(eventually([&] { return !find_blobs(program.capture()).empty(); }, 5s));
         program.cover({300, 200, 900, 600});
-        const Image image = capture_with_ten_whole_discs(program);
+        const Image image = capture_with_ten_whole_discs(program, screen);
         const auto left = std::ranges::count(image.pixels, COVER_COLOUR);
         EXPECT_EQ(left, 0) << screen.caption << ": the covering window is still shown";
         expect_whole_current_frame(image, screen);
@@ -171,7 +176,7 @@ TEST(Minimized, EachAnimationRestoredShowsAWholeCurrentFrameAndStillEndsOnEscape
         let_run(500ms);
         ASSERT_TRUE(program.restore()) << screen.caption;
         // openbox animates the restoring for a moment before the window is on screen.
-        expect_whole_current_frame(capture_with_ten_whole_discs(program), screen);
+        expect_whole_current_frame(capture_with_ten_whole_discs(program, screen), screen);
         EXPECT_TRUE(ends_on_escape(program)) << screen.caption;
         EXPECT_EQ(program.error_output(), "") << screen.caption;
     }
