@@ -119,7 +119,8 @@ TEST(FrameRate, DrawnOverEachPresentItLeavesTheFramesOwnPixelsAndChangedBoxesExa
             if (record.whole_changed()) {
                 return std::vector<SDL_Rect>{{0, 0, 960, 540}};
             }
-            const std::span<const SDL_Rect> shown = corner.with_box(record.changed_boxes(platform::SDL_FRAMEBUFFER_COST));
+            const std::span<const SDL_Rect> shown =
+                corner.with_box(record.changed_boxes(platform::SDL_FRAMEBUFFER_COST));
             return std::vector<SDL_Rect>(shown.begin(), shown.end());
         }();
         for (const SDL_Rect& box : boxes) {
