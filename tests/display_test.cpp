@@ -132,7 +132,9 @@ TEST(StartUp, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
         {{"animacoes", "--help"}, 0, "(^|\n)Usage: animacoes \\[--help \\| --version\\]\n(.+\n)+$"},
         {{"animacoes", "--version"}, 0, "(^|\n)animacoes " ANIMACOES_VERSION "\n$"},
         {{"animacoes", "--fullscreen"}, 2, "(^|\n)animacoes: unknown argument \"--fullscreen\" \\(try --help\\)\n"},
-        {{"animacoes", "--version", "extra"}, 2, "(^|\n)animacoes: \"--version\" takes no other argument \\(try --help\\)\n"},
+        {{"animacoes", "--version", "extra"},
+         2,
+         "(^|\n)animacoes: \"--version\" takes no other argument \\(try --help\\)\n"},
         {{"animacoes", "--window-id", "0x100200000"}, 2, "(^|\n)animacoes: \"0x100200000\" is not a window id: .+\n"},
         {{"animacoes", "-h"}, 2, "(^|\n)animacoes: unknown argument \"-h\" \\(try --help\\)\n"},
     };
