@@ -86,6 +86,12 @@ inline bool shows_bodies_over(const Image& image) {
            std::ranges::any_of(blobs, [&](const Blob& blob) { return blob.bottom >= image.height - margin_y; });
 }
 
+// Fireworks drawn, and nothing but fireworks.
+inline bool shows_fireworks_alone(const Image& image) {
+    const std::vector<Blob> blobs = find_blobs(image);
+    return !blobs.empty() && std::ranges::all_of(blobs, is_firework);
+}
+
 // Escape, then the ordinary ending with status 0; what the program said on stderr otherwise.
 inline testing::AssertionResult ends_on_escape(Program& program) {
     program.press("Escape");

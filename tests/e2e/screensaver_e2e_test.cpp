@@ -241,12 +241,7 @@ TEST(Root, DrawsInXscreensaversWindowWithEitherSpellingAndInTheRootWindowWithout
         HostWindow host(server, 960, 540);
         Program program(server, ANIMACOES_EXECUTABLE, {"XSCREENSAVER_WINDOW=" + host.id_text()},
                         {option, "--animation", "fireworks"});
-        EXPECT_TRUE(eventually(
-            [&] {
-                const std::vector<Blob> blobs = find_blobs(host.capture());
-                return !blobs.empty() && std::ranges::all_of(blobs, is_firework);
-            },
-            10s))
+        EXPECT_TRUE(eventually([&] { return shows_fireworks_alone(host.capture()); }, 10s))
             << option << program.error_output();
         program.signal(SIGTERM);
         EXPECT_EQ(program.wait_for_exit(), 0) << option << program.error_output();
@@ -356,9 +351,7 @@ TEST(Xscreensaver, ActivatedItShowsTheChosenAnimationAndDeactivatedItEndsTheProg
         EXPECT_TRUE(eventually(
             [&] {
                 const Image screen = capture_window(server.connection(), server.root());
-                const std::vector<Blob> blobs = find_blobs(screen);
-                return fireworks ? !blobs.empty() && std::ranges::all_of(blobs, is_firework)
-                                 : shows_bodies_over(screen);
+                return fireworks ? shows_fireworks_alone(screen) : shows_bodies_over(screen);
             },
             15s))
             << arguments << xscreensaver.log();

@@ -142,12 +142,8 @@ TEST_F(NewUser, XscreensaversSettingsListThemAfterTheOneStepAndTheirPreviewAndTh
 
     start_as_user({"xscreensaver", "-no-splash"});
     ASSERT_TRUE(eventually([&] { return run_as_user({"xscreensaver-command", "-select", "2"}) == 0; }, 10s)) << log();
-    EXPECT_TRUE(eventually(
-        [&] {
-            const std::vector<Blob> blobs = find_blobs(capture_window(server.connection(), server.root()));
-            return !blobs.empty() && std::ranges::all_of(blobs, is_firework);
-        },
-        15s))
+    EXPECT_TRUE(
+        eventually([&] { return shows_fireworks_alone(capture_window(server.connection(), server.root())); }, 15s))
         << log();
     EXPECT_TRUE(std::ranges::any_of(running_programs(server.display_name()), [](const std::vector<std::string>& words) {
         return std::ranges::find(words, "fireworks") != words.end();
@@ -271,9 +267,7 @@ void expect_each_entry_runs(const Screensaver& host) {
         EXPECT_TRUE(eventually(
             [&] {
                 const Image screen = capture_window(server.connection(), server.root());
-                const std::vector<Blob> blobs = find_blobs(screen);
-                return fireworks ? !blobs.empty() && std::ranges::all_of(blobs, is_firework)
-                                 : shows_bodies_over(screen);
+                return fireworks ? shows_fireworks_alone(screen) : shows_bodies_over(screen);
             },
             15s))
             << host.daemon[0] << ", " << theme << ": " << read_text(folder / "log");
