@@ -29,13 +29,13 @@ std::string read_text(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The NUL-separated words of a file of /proc.
+// The NUL-separated words of a file of /proc; none once its process has ended, as it may while
+// it is read (the read then fails with ESRCH).
 std::vector<std::string> words_of(const fs::path& file) {
-    const std::string text = read_text(file);
+    std::ifstream in(file);
     std::vector<std::string> words;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1) {
-        words.push_back(text.substr(start, end - start));
+    for (std::string word; std::getline(in, word, '\0');) {
+        words.push_back(word);
     }
     return words;
 }
