@@ -13,6 +13,10 @@ prefix=$cache/$VERSION_CODENAME
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc 2>/dev/null || echo 2)
 
+mkdir -p "$cache"
+# One build at a time: a second, from another checkout, would remove the first one's folders under it.
+exec 9> "$cache/lock-$VERSION_CODENAME"
+flock 9
 if [ -e "$prefix/complete" ]; then
   echo "$prefix"
   exit 0
