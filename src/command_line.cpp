@@ -131,12 +131,13 @@ const char* usage() {
 const char* usage() {
     const char* variable = platform::host_window_door().screensaver_window_variable();
     static const std::string text =
-        std::string("Usage: animacoes [--help | --version]\n"
-                    "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
-                    "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
-                    "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-                    "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
-                    "$") +
+        std::string(
+            "Usage: animacoes [--help | --version]\n"
+            "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
+            "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+            "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
+            "$") +
         (variable ? variable : "") +
         " or else the root window (an id given wins); no key is read, SIGTERM\n"
         "ends it. --fps shows the frames a second in a corner.\n"
