@@ -87,7 +87,7 @@ bench-deps:
 LINT_PACKAGES := $(RUN_PACKAGES) clang-tidy clang-format
 # The backends as the release preset builds them; their absent.cpp, for a build without them, and
 # what only Windows builds are formatted only.
-SOURCES := $(wildcard src/*.cpp src/platform/*.cpp src/platform/linux/*.cpp) \
+SOURCES := $(wildcard src/*.cpp src/platform/*.cpp src/platform/posix/*.cpp) \
 	$(filter-out %/absent.cpp,$(wildcard src/platform/x11/*.cpp src/platform/wayland/*.cpp))
 FORMATTED := $(wildcard src/*.cpp src/*.h src/platform/*.cpp src/platform/*.h src/platform/*/*.cpp src/platform/*/*.h \
 	tests/*.cpp tests/*.h \

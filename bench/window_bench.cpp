@@ -113,9 +113,11 @@ void BM_FireworksShare(benchmark::State& state) { loop_share(state, turns::firew
 // drawing and the present are left undone.
 template <typename Turn>
 void unseen_share(benchmark::State& state, Turn turn) {
-    window_canvas().set_seen(false);
+    // The window first, for its canvas to be told.
+    window_canvas();
+    platform::set_window_seen(false);
     loop_share(state, turn);
-    window_canvas().set_seen(true);
+    platform::set_window_seen(true);
 }
 
 // The floor of those: a loop of the event pass and the frame wait alone.

@@ -2,6 +2,7 @@
 // refusal of any other argument.
 #include "command_line.h"
 
+#include "platform/doors.h"
 #include "platform/system.h"
 
 #include <algorithm>
@@ -126,16 +127,23 @@ const char* usage() {
            "/c, or no argument, says that there is nothing to set.\n";
 }
 #else
+// --root's window is named in the variable of the system's screensaver.
 const char* usage() {
-    return "Usage: animacoes [--help | --version]\n"
-           "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
-           "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
-           "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-           "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
-           "$XSCREENSAVER_WINDOW or else the root window (an id given wins); no key is read, SIGTERM\n"
-           "ends it. --fps shows the frames a second in a corner.\n"
-           "--animation starts that animation at once, without the menu.\n"
-           "All but --help and --version may be written with one dash, as xscreensaver writes them.\n";
+    const char* variable = platform::host_window_door().screensaver_window_variable();
+    static const std::string text =
+        std::string(
+            "Usage: animacoes [--help | --version]\n"
+            "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
+            "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+            "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
+            "$") +
+        (variable ? variable : "") +
+        " or else the root window (an id given wins); no key is read, SIGTERM\n"
+        "ends it. --fps shows the frames a second in a corner.\n"
+        "--animation starts that animation at once, without the menu.\n"
+        "All but --help and --version may be written with one dash, as xscreensaver writes them.\n";
+    return text.c_str();
 }
 #endif
 

@@ -12,8 +12,8 @@ enum class Animation { celestial_bodies, fireworks };
 
 // Where the program draws: in a window of its own, with the menu unless an animation is named;
 // in another program's window, given by its id; in a screensaver's (its host's), the window
-// that $XSCREENSAVER_WINDOW names, else the root window; or over the whole screen, as Windows
-// shows a screensaver.
+// that the system's screensaver names in the environment, else the system's default (the root
+// window); or over the whole screen, as Windows shows a screensaver.
 enum class Host { none, window, root, screen };
 
 // Why an argument is refused: no option of the program's (or a word where none is taken); an

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "fireworks_animation.h"
 #include "menu.h"
+#include "platform/doors.h"
 #include "platform/frame_rate.h"
 #include "platform/process.h"
 #include "platform/signals.h"
@@ -14,16 +15,17 @@
 
 namespace {
 
-// xscreensaver names the window it made for its hack in XSCREENSAVER_WINDOW; without it the hack
-// draws in the root window (0).
+// The window a screensaver made for its hack, as the system's screensaver names it in the
+// environment; without it the hack draws in the system's default window (0).
 unsigned long screensaver_window() {
-    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    const char* variable = platform::host_window_door().screensaver_window_variable();
+    const char* named = variable ? std::getenv(variable) : nullptr;
     if (!named) {
         return 0;
     }
     const std::optional<unsigned long> id = command_line::window_id(named);
     if (!id) {
-        platform::fail_with(("XSCREENSAVER_WINDOW names no window: \"" + std::string(named) + "\"").c_str());
+        platform::fail_with((std::string(variable) + " names no window: \"" + named + "\"").c_str());
     }
     return *id;
 }

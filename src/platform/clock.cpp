@@ -1,6 +1,7 @@
 // The clock that frame waits are measured on, and a sleep precise on it.
 #include "platform/clock.h"
 
+#include "platform/state.h"
 #include "platform/system.h"
 
 #include <chrono>
@@ -46,7 +47,10 @@ void sleep_in_stages(std::uint64_t nanoseconds, Clock now, Delay sleep, void (*y
 
 void sleep_nanoseconds(std::uint64_t nanoseconds) {
     // Once, by the one thread that sleeps to the frame.
-    [[maybe_unused]] static const bool sharpened = (system::sharpen_sleeps(), true);
+    if (bool& sharpened = state().clock.sleeps_sharpened; !sharpened) {
+        system::sharpen_sleeps();
+        sharpened = true;
+    }
     sleep_in_stages(nanoseconds, steady_nanoseconds, sleep_coarsely, [] { std::this_thread::yield(); });
 }
 

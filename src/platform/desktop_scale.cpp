@@ -1,9 +1,6 @@
 // The scale the desktop asks programs to draw at: 2 on a screen set to 200 %.
 #include "platform/desktop_scale.h"
 
-#include "platform/process.h"
-#include "platform/x11/x11.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -92,23 +89,6 @@ double content_scale(const char* resources, const char* gdk_scale) {
     return std::clamp(scale, 1.0, LARGEST_SCALE);
 }
 
-double desktop_scale(SDL_Window* window) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string_view name = driver ? driver : "";
-    // Windows gives each monitor's scale as its DPI to a program that declares itself aware of it,
-    // as the program's manifest does.
-    if (name == "windows") {
-        float dpi = 0;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) != 0) {
-            report_failure("SDL_GetDisplayDPI");
-            return 1;
-        }
-        return std::clamp(dpi / DEFAULT_DPI, 1.0, LARGEST_SCALE);
-    }
-    if (name != "x11") {
-        return 1;
-    }
-    return content_scale(x11::desktop_resources(window).c_str(), std::getenv("GDK_SCALE"));
-}
+double dpi_scale(double dpi) { return std::clamp(dpi / DEFAULT_DPI, 1.0, LARGEST_SCALE); }
 
 }  // namespace platform

@@ -1,8 +1,6 @@
 // The scale the desktop asks programs to draw at: 2 on a screen set to 200 %.
 #pragma once
 
-#include <SDL.h>
-
 namespace platform {
 
 // The scale from the desktop's X resources and GDK_SCALE, as desktops publish it on X11: Xft.dpi
@@ -10,9 +8,7 @@ namespace platform {
 // means 1, and the result is clamped to 1..4. Either argument may be null.
 double content_scale(const char* resources, const char* gdk_scale);
 
-// The desktop's scale for the window's display: its root window's RESOURCE_MANAGER and the
-// environment's GDK_SCALE on X11 (GDK_SCALE alone where the program is built without X11); the
-// monitor's DPI / 96 on Windows, clamped to 1..4; 1 on other video drivers.
-double desktop_scale(SDL_Window* window);
+// The scale of a monitor's DPI, as Windows gives it: DPI / 96, clamped to 1..4.
+double dpi_scale(double dpi);
 
 }  // namespace platform

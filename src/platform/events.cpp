@@ -4,8 +4,8 @@
 #include "platform/lost_display.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "platform/state.h"
 #include "platform/wake.h"
-#include "platform/window.h"
 #include "platform/window_events.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 namespace platform {
 
 std::span<const SDL_Event> take_events() {
-    std::vector<SDL_Event>& events = event_room();
+    std::vector<SDL_Event>& events = state().events;
     SDL_PumpEvents();
     std::size_t count = 0;
     for (;;) {

@@ -1,11 +1,14 @@
 // A frame timer on the steady clock.
 #include "platform/frame_timer.h"
 
-#include "platform/window.h"
+#include "platform/state.h"
 
 namespace platform {
 
-FrameTimer::FrameTimer() : FrameTimer(steady_nanoseconds, window_seen() ? sleep_nanoseconds : sleep_coarsely) {}
+FrameTimer::FrameTimer()
+    : FrameTimer(steady_nanoseconds, state().clock.window_seen ? sleep_nanoseconds : sleep_coarsely) {}
+
+void FrameTimer::tell_window_seen(bool seen) { state().clock.window_seen = seen; }
 
 FrameTimer::FrameTimer(Clock now, Delay delay) : now_(now), delay_(delay), last_(now()) {}
 

@@ -20,6 +20,9 @@ public:
     // since the previous call or the construction, then starts the next period.
     void tick(int frames_per_second);
 
+    // Told by the window whether anyone sees it, for the timers made from now on.
+    static void tell_window_seen(bool seen);
+
 private:
     Clock now_;
     Delay delay_;

@@ -1,22 +1,23 @@
-// What is drawn in lost under the program: a broken Wayland connection, another program's window
-// destroyed; each ends the process as a lost X display does.
+// What is drawn in lost under the program: a broken connection to the display, another program's
+// window destroyed; each ends the process at once.
 #include "platform/lost_display.h"
 
-#include "platform/host_window.h"
+#include "platform/door.h"
 #include "platform/process.h"
-#include "platform/wayland/wayland.h"
-#include "platform/window.h"
+#include "platform/state.h"
 
 namespace platform {
 
 void end_if_quit_on_lost_display(const SDL_Event& event) {
-    if (event.type == SDL_QUIT && wayland::connection_broken(program_window())) {
+    const State::Window& window = state().window;
+    if (event.type == SDL_QUIT && window.window && window.door->connection_broken()) {
         end_at_once(LOST_DISPLAY);
     }
 }
 
 void end_if_host_window_gone(std::span<const SDL_Event> events) {
-    if (drawing_in_host_window() && host_window::gone(events, program_window())) {
+    const State::Window& window = state().window;
+    if (window.in_host_window && window.window && window.host_door->host_window_gone(events)) {
         end_at_once_as_asked();
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/frame_rate.h"
 #include "platform/process.h"
+#include "platform/state.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -48,7 +49,7 @@ void present(Canvas& screen) {
 
 void present_at_refresh(Canvas& screen) {
     present(screen);
-    window_pacer().wait(refresh_rate(program_window()));
+    state().menu_pacer.wait(refresh_rate(program_window()));
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Ending the process, and the failures reported on the way.
 #include "platform/process.h"
 
+#include "platform/state.h"
 #include "platform/system.h"
 
 #include <SDL.h>
@@ -15,15 +16,9 @@
 namespace platform {
 namespace {
 
-// Closed from the last opened to the first, so nothing is left for exit(). Never destroyed: what a
-// closing holds (the font) stays reachable, to the leak check too, until the closing runs.
-std::vector<std::function<void()>>& closers() {
-    static auto* const registered = new std::vector<std::function<void()>>;
-    return *registered;
-}
-
+// Closed from the last opened to the first, so nothing is left for exit().
 [[noreturn]] void end_process(int status) {
-    std::vector<std::function<void()>>& registered = closers();
+    std::vector<std::function<void()>>& registered = state().process.closers;
     while (!registered.empty()) {
         const std::function<void()> close = std::move(registered.back());
         registered.pop_back();
@@ -32,16 +27,14 @@ std::vector<std::function<void()>>& closers() {
     std::exit(status);
 }
 
-// The functions whose failure was told: the loops would tell it every frame.
-std::vector<std::string> reported;
-
 }  // namespace
 
-void close_at_shut_down(std::function<void()> close) { closers().push_back(std::move(close)); }
+void close_at_shut_down(std::function<void()> close) { state().process.closers.push_back(std::move(close)); }
 
 void shut_down_and_exit() { end_process(EXIT_SUCCESS); }
 
 void report_failure(const char* function) {
+    std::vector<std::string>& reported = state().process.reported;
     if (std::ranges::find(reported, function) == reported.end()) {
         std::fprintf(stderr, "animacoes: %s failed: %s\n", function, SDL_GetError());
         reported.emplace_back(function);

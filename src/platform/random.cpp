@@ -1,15 +1,14 @@
 // Pseudo-random values from one generator, seeded differently on every run.
 #include "platform/random.h"
 
+#include "platform/state.h"
+
 #include <random>
 
 namespace platform {
 namespace {
 
-std::mt19937& generator() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
+std::mt19937& generator() { return state().random; }
 
 }  // namespace
 

@@ -1,14 +1,9 @@
 // What each operating system does its own way: where the program's words go, how sharp a sleep is,
-// who draws the window's frame. linux/system.cpp and windows/system.cpp each give these; the one of
-// the system built for is built.
+// the window's icon. posix/system.cpp and windows/system.cpp each give these; the one of the system
+// built for is built.
 #pragma once
 
-#include "platform/window_fit.h"
-
-#include <SDL.h>
-
 #include <cstdint>
-#include <optional>
 
 namespace platform::system {
 
@@ -46,10 +41,5 @@ std::uint64_t closest_wake();
 // Whether the window shows the executable's own icon, at each size the system draws it (Windows:
 // SDL's window class takes the icon of the .exe), so that the program gives the window none.
 bool executable_gives_icon();
-
-// The frame that the system itself puts around the window, known as soon as the window is made,
-// before it shows: Windows draws it for the window's style at its monitor's DPI. None where a window
-// manager decorates the window once it is shown (X11, asked there).
-std::optional<DecorationExtents> own_frame(SDL_Window* window);
 
 }  // namespace platform::system

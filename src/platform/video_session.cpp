@@ -1,8 +1,8 @@
 // SDL's and SDL_ttf's session for the process: their start, the video driver's check, their close.
 #include "platform/video_session.h"
 
+#include "platform/doors.h"
 #include "platform/process.h"
-#include "platform/x11/x11.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -58,7 +58,7 @@ void start_video_session(bool first) {
     if (first) {
         close_at_shut_down(SDL_Quit);
         close_at_shut_down(quit_ttf);
-        x11::end_on_broken_connection();
+        end_on_broken_connections();
     }
     if (SDL_Init(SDL_SUBSYSTEMS) != 0) {
         fail("SDL_Init");

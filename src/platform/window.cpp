@@ -1,57 +1,25 @@
-// The platform's state for the process, in one object: the one window, the way its frames reach
-// the screen, its canvas, the video session's start and the event pass's room; made at the first
-// display set-up, kept until the shut-down.
+// The one window: made hidden, shown, drawn in as another program's or over the whole screen, its
+// surface taken again, full screen and back; its door chosen once, when it is made.
 #include "platform/window.h"
 
-#include "platform/host_window.h"
+#include "platform/doors.h"
+#include "platform/frame_timer.h"
 #include "platform/process.h"
+#include "platform/state.h"
 #include "platform/video_session.h"
-#include "platform/wayland/wayland.h"
 #include "platform/window_place.h"
-#include "platform/x11/x11.h"
 
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace platform {
 namespace {
 
-// The platform's state for the process. The window is destroyed by close_window alone, never by a
-// destructor that exit() runs: nothing at exit may ask a dead display for anything. The canvas
-// holds no SDL resource.
-struct {
-    bool session_started = false;
-    // Started by start_session for the display set-up to come.
-    bool session_ahead = false;
-    // Another program's window to draw in, a screensaver host's; 0 for the root window.
-    bool in_host_window = false;
-    unsigned long host_window = 0;
-    // The whole screen, as a screensaver: full screen from the start, without the pointer, and
-    // where the pointer rested when it went.
-    bool over_the_screen = false;
-    SDL_Point resting_pointer{};
-    SDL_Window* window = nullptr;
-    // The window's size before any fit, for the fit to its decoration once shown.
-    SDL_Point wanted{};
-    std::unique_ptr<Presenter> presenter;
-    std::optional<Canvas> canvas;
-    int scene_width = 0;
-    int scene_height = 0;
-    // How the last unit's scene meets a host's window or a full screen.
-    SceneFit on_a_screen = SceneFit::bars;
-    // The window's size before it went full screen, given back when it leaves.
-    SDL_Point windowed{};
-    RefreshPacer pacer;
-    // The event pass's room, kept from pass to pass so that a steady stream of events allocates
-    // nothing.
-    std::vector<SDL_Event> events = std::vector<SDL_Event>(64);
-} state;
+State::Window& window_state() { return state().window; }
 
 void close_window() {
+    State::Window& state = window_state();
     state.canvas.reset();
     // Before SDL destroys the window's surface.
     state.presenter.reset();
@@ -59,11 +27,12 @@ void close_window() {
     state.window = nullptr;
 }
 
-// Asks SDL for the X11 shared-memory present before the first window is made: far faster than its
-// default of a software OpenGL texture (BM_WindowClearPresent under Xvfb: 1.2 ms against 13 ms a
-// whole 1920 × 1080 frame). A user's own setting of the hint still wins. Whether it was asked for.
-bool prefer_shared_memory_present() {
-    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11" || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
+// Asks SDL for its framebuffer without acceleration before the first window is made, where the
+// door finds it the fastest: X11's shared memory, far faster than SDL's default of a software
+// OpenGL texture (docs/performance.md). A user's own setting of the hint still wins. Whether it
+// was asked for.
+bool prefer_unaccelerated_framebuffer(const Door& door) {
+    if (!door.unaccelerated_framebuffer_is_fastest() || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
         return false;
     }
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
@@ -85,7 +54,8 @@ void fall_back_to_default_present() {
 // to the default one, still before any window shows. A desktop system's own present is tried
 // first, and where it cannot serve the window's own surface serves.
 void open_window(const char* caption, Uint32 extra_flags) {
-    const NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags);
+    State::Window& state = window_state();
+    const NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags, *state.door);
     state.window = made.window;
     state.wanted = made.wanted;
 }
@@ -94,9 +64,12 @@ void open_window(const char* caption, Uint32 extra_flags) {
 // visual, and the shared-memory present draws on that visual, where an OpenGL renderer may refuse
 // it. The program sets nothing on it, its caption and properties included.
 void make_host_window() {
-    prefer_shared_memory_present();
-    const unsigned long id = state.host_window ? state.host_window : host_window::default_window();
-    if (const std::optional<std::string> problem = host_window::problem(id)) {
+    State::Window& state = window_state();
+    state.door = &door_of_driver(SDL_GetCurrentVideoDriver());
+    Door& host = *state.host_door;
+    prefer_unaccelerated_framebuffer(*state.door);
+    const unsigned long id = state.host_window ? state.host_window : host.default_host_window();
+    if (const std::optional<std::string> problem = host.host_window_problem(id)) {
         fail_with(problem->c_str());
     }
     // SDL (2.26 to 2.32) makes every window it takes a drop target while drops are heard (XdndAware
@@ -109,22 +82,30 @@ void make_host_window() {
         fail("SDL_CreateWindowFrom");
     }
     close_at_shut_down(close_window);
-    host_window::watch(state.window);
+    state.door->take_window(state.window);
+    if (&host != state.door) {
+        host.take_window(state.window);
+    }
+    host.watch_host_window();
     state.presenter = window_surface_presenter(state.window);
 }
 
 void make_window(const char* caption) {
-    const bool shared_memory = prefer_shared_memory_present();
-    open_window(caption, wayland::window_flags());
+    State::Window& state = window_state();
+    state.door = &door_of_driver(SDL_GetCurrentVideoDriver());
+    Door& door = *state.door;
+    const bool unaccelerated = prefer_unaccelerated_framebuffer(door);
+    open_window(caption, door.window_flags());
     close_at_shut_down(close_window);
-    if ((state.presenter = wayland::make_presenter(state.window))) {
+    if ((state.presenter = door.make_presenter())) {
         return;
     }
     state.presenter = window_surface_presenter(state.window);
     if (SDL_GetWindowSurface(state.window)) {
+        door.take_window(state.window);
         return;
     }
-    if (!shared_memory) {
+    if (!unaccelerated) {
         fail("SDL_GetWindowSurface");
     }
     state.presenter.reset();
@@ -135,32 +116,36 @@ void make_window(const char* caption) {
     if (!SDL_GetWindowSurface(state.window)) {
         fail("SDL_GetWindowSurface");
     }
+    door.take_window(state.window);
 }
 
 // A host's window and a full screen are screens, whose shape the scene may take.
 SceneFit fit_now() {
+    const State::Window& state = window_state();
     const bool screen = state.in_host_window || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
     return screen ? state.on_a_screen : SceneFit::bars;
 }
 
 void begin_session() {
-    start_video_session(!state.session_started);
-    state.session_started = true;
+    State::Session& session = state().session;
+    start_video_session(!session.started);
+    session.started = true;
 }
 
 }  // namespace
 
 void start_session() {
     begin_session();
-    state.session_ahead = true;
+    state().session.ahead = true;
 }
 
 Canvas* start_display(const char* caption, int width, int height, SceneFit on_a_screen) {
     // Once for each display set-up: SDL counts its starts, and a fall-back to its default present
     // must end the video session it restarts.
-    if (!std::exchange(state.session_ahead, false)) {
+    if (!std::exchange(state().session.ahead, false)) {
         begin_session();
     }
+    State::Window& state = window_state();
     state.on_a_screen = on_a_screen;
     if (state.window) {
         if (!state.in_host_window) {
@@ -175,7 +160,7 @@ Canvas* start_display(const char* caption, int width, int height, SceneFit on_a_
         make_host_window();
     } else {
         make_window(caption);
-        show_window(state.window, state.wanted);
+        show_window(state.window, state.wanted, *state.door);
         if (state.over_the_screen) {
             toggle_full_screen();
             SDL_ShowCursor(SDL_DISABLE);
@@ -187,38 +172,45 @@ Canvas* start_display(const char* caption, int width, int height, SceneFit on_a_
 }
 
 void draw_in_host_window(unsigned long id) {
+    State::Window& state = window_state();
     state.in_host_window = true;
     state.host_window = id;
-    host_window::choose_video_driver();
+    state.host_door = &host_window_door();
+    if (const char* driver = state.host_door->host_video_driver()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_DEFAULT);
+    }
     // The host, not the program, keeps the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
 
-bool drawing_in_host_window() { return state.in_host_window; }
+bool drawing_in_host_window() { return window_state().in_host_window; }
 
 void show_over_the_screen() {
-    state.over_the_screen = true;
+    window_state().over_the_screen = true;
     // The screen saver is showing: the system may still turn the screen off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
 
-bool window_over_the_screen() { return state.over_the_screen; }
+bool window_over_the_screen() { return window_state().over_the_screen; }
 
-SDL_Point resting_pointer() { return state.resting_pointer; }
+SDL_Point resting_pointer() { return window_state().resting_pointer; }
 
-SDL_Window* program_window() { return state.window; }
+SDL_Window* program_window() { return window_state().window; }
 
-Canvas* window_canvas() { return state.canvas ? &*state.canvas : nullptr; }
+Canvas* window_canvas() {
+    std::optional<Canvas>& canvas = window_state().canvas;
+    return canvas ? &*canvas : nullptr;
+}
 
-Presenter* window_presenter() { return state.presenter.get(); }
+Presenter* window_presenter() { return window_state().presenter.get(); }
 
-RefreshPacer& window_pacer() { return state.pacer; }
-
-std::vector<SDL_Event>& event_room() { return state.events; }
-
-bool window_seen() { return !state.canvas || state.canvas->seen(); }
+void set_window_seen(bool seen) {
+    window_canvas()->set_seen(seen);
+    FrameTimer::tell_window_seen(seen);
+}
 
 void retake_surface() {
+    State::Window& state = window_state();
     SDL_Surface* surface = state.presenter->take_surface();
     if (!surface) {
         state.presenter = window_surface_presenter(state.window);
@@ -238,6 +230,7 @@ void retake_surface() {
 // back but never sizes it, and kwin, which makes a window as tall as the screen maximized in one
 // direction, restores a size of its own choosing.
 void toggle_full_screen() {
+    State::Window& state = window_state();
     SDL_Window* window = state.window;
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (!full) {

@@ -1,15 +1,11 @@
-// The platform's state for the process, in one object: the one window, the way its frames reach
-// the screen, its canvas, the video session's start and the event pass's room; made at the first
-// display set-up, kept until the shut-down.
+// The one window: made hidden, shown, drawn in as another program's or over the whole screen, its
+// surface taken again, full screen and back; its door chosen once, when it is made.
 #pragma once
 
 #include "platform/canvas.h"
 #include "platform/presenter.h"
-#include "platform/refresh_pacer.h"
 
 #include <SDL.h>
-
-#include <vector>
 
 namespace platform {
 
@@ -27,8 +23,8 @@ void start_session();
 Canvas* start_display(const char* caption, int scene_width, int scene_height, SceneFit on_a_screen = SceneFit::bars);
 
 // Before the first display set-up: the window is to be another program's, given by its X window
-// id (on Windows its handle), or 0 for the root window; a screensaver's host's. It is drawn in as
-// it is, and never mapped, moved, sized, named or read for input.
+// id (on Windows its handle), or 0 for the system's default (X11's root window); a screensaver's
+// host's. It is drawn in as it is, and never mapped, moved, sized, named or read for input.
 void draw_in_host_window(unsigned long id);
 bool drawing_in_host_window();
 
@@ -45,15 +41,9 @@ SDL_Window* program_window();
 Canvas* window_canvas();
 Presenter* window_presenter();
 
-// The pacing of the menu's loop, on one grid of refreshes from its first frame to its last.
-RefreshPacer& window_pacer();
-
-// Where the event pass takes the queue's events to, kept for the process.
-std::vector<SDL_Event>& event_room();
-
-// Whether anyone can see the window: true but while it is minimized or hidden, and before it is
-// made.
-bool window_seen();
+// Whether anyone can see the window, as its events tell: while nobody does, the canvas draws and
+// presents nothing and the frame waits sleep coarsely.
+void set_window_seen(bool seen);
 
 // Moves the canvas to the presenter's surface as it is now, such as after a resize; the next
 // frame shows whole. Where a desktop system's own present can no longer serve, SDL's window

@@ -10,17 +10,16 @@ namespace {
 // again. SDL may tell of the restoring before the window is mapped again, when a whole frame
 // presented is lost: its showing shows the whole frame again.
 void watch_visibility(Uint8 window_event) {
-    Canvas& canvas = *window_canvas();
     switch (window_event) {
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED: canvas.set_seen(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: set_window_seen(false); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: canvas.set_seen(true); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: set_window_seen(true); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
             // Another window uncovered ours, or ours was mapped again: what it showed is lost.
-            canvas.set_seen(true);
-            canvas.record().show_whole();
+            set_window_seen(true);
+            window_canvas()->record().show_whole();
             break;
         default: break;
     }

@@ -2,12 +2,10 @@
 // the frame the system draws, or fitted again to a window manager's decoration once shown.
 #include "platform/window_place.h"
 
-#include "platform/desktop_scale.h"
 #include "platform/icon.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "platform/window_fit.h"
-#include "platform/x11/x11.h"
 
 #include <cmath>
 #include <optional>
@@ -35,10 +33,10 @@ void place_window(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable, 
 
 // A window manager decorates the window only once it is shown, and SDL learns the decoration from it
 // only then: the window is fitted again once the decoration is known.
-void fit_to_decoration(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable) {
+void fit_to_decoration(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable, Door& door) {
     const Uint64 deadline = SDL_GetTicks64() + DECORATION_WAIT_MS;
     std::optional<DecorationExtents> decoration;
-    while (!(decoration = x11::decoration_extents(window)) && SDL_GetTicks64() < deadline) {
+    while (!(decoration = door.decoration()) && SDL_GetTicks64() < deadline) {
         SDL_PumpEvents();
         SDL_Delay(1);
     }
@@ -57,7 +55,7 @@ void fit_to_decoration(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usa
 
 // Made hidden: it is shown only once it has its caption and icon, so that a window manager never
 // sees it without them, and once it is known to have a surface.
-NewWindow create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags) {
+NewWindow create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags, Door& door) {
     const SDL_Rect usable = usable_bounds();
     const SDL_Rect place = fit_window(usable, DecorationExtents{}, scene_width, scene_height);
     SDL_Window* window = SDL_CreateWindow(caption, place.x, place.y, place.w, place.h,
@@ -65,12 +63,13 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
     if (!window) {
         fail("SDL_CreateWindow");
     }
+    door.take_window(window);
     // The desktop's scale is read from the window's display, known only now, and so is a frame
     // that the system draws itself; the window is still hidden when it takes its place.
-    const double scale = desktop_scale(window);
+    const double scale = door.desktop_scale();
     const SDL_Point wanted{static_cast<int>(std::lround(scene_width * scale)),
                            static_cast<int>(std::lround(scene_height * scale))};
-    const std::optional<DecorationExtents> frame = system::own_frame(window);
+    const std::optional<DecorationExtents> frame = door.own_frame();
     if (scale != 1 || frame) {
         place_window(window, wanted, usable, frame.value_or(DecorationExtents{}));
     }
@@ -84,10 +83,10 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
     return {window, wanted};
 }
 
-void show_window(SDL_Window* window, SDL_Point wanted) {
+void show_window(SDL_Window* window, SDL_Point wanted, Door& door) {
     SDL_ShowWindow(window);
-    if (x11::window_manager_running(window)) {
-        fit_to_decoration(window, wanted, usable_bounds());
+    if (door.window_manager_running()) {
+        fit_to_decoration(window, wanted, usable_bounds(), door);
     }
 }
 

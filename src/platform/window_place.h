@@ -2,6 +2,8 @@
 // fitted again to the decoration once shown.
 #pragma once
 
+#include "platform/door.h"
+
 #include <SDL.h>
 
 namespace platform {
@@ -15,12 +17,12 @@ struct NewWindow {
 
 // Creates the window hidden, for a scene of scene_width × scene_height times the desktop's
 // scale, fitted to the display's usable area, with its caption (UTF-8), its least size and its
-// icon, and SDL's flags `extra_flags` beside its own. A window that cannot be made reports what
-// failed and ends with status 1.
-NewWindow create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags);
+// icon, and SDL's flags `extra_flags` beside its own; the door takes it as soon as it is made. A
+// window that cannot be made reports what failed and ends with status 1.
+NewWindow create_window(const char* caption, int scene_width, int scene_height, Uint32 extra_flags, Door& door);
 
-// Shows the window and, where a window manager decorates it, fits the size it wanted again once
-// the decoration is known.
-void show_window(SDL_Window* window, SDL_Point wanted);
+// Shows the window and, where the door tells of a window manager that decorates it, fits the size
+// it wanted again once the decoration is known.
+void show_window(SDL_Window* window, SDL_Point wanted, Door& door);
 
 }  // namespace platform

@@ -1,13 +1,17 @@
-// Built without Wayland: SDL alone's answers. On SDL's Wayland driver the window is shown through
+// Built without Wayland: Wayland's door with SDL alone's answers. The window is shown through
 // SDL's own surface, and a dying compositor's quit request ends the program as a close does.
-#include "platform/wayland/wayland.h"
+#include "platform/wayland/door.h"
 
 namespace platform::wayland {
+namespace {
 
-Uint32 window_flags() { return 0; }
+class WaylandAlone final : public Door {};
 
-std::unique_ptr<Presenter> make_presenter(SDL_Window*) { return nullptr; }
+}  // namespace
 
-bool connection_broken(SDL_Window*) { return false; }
+Door& door() {
+    static WaylandAlone wayland;
+    return wayland;
+}
 
 }  // namespace platform::wayland

@@ -1,26 +1,30 @@
-// The window's Wayland connection: the driver's flags, and whether the connection broke.
+// Wayland's door: the window taken, its present, and whether its connection broke.
 #include "platform/wayland/wayland.h"
 
 #include <SDL_syswm.h>
 #include <wayland-client-core.h>
 
-#include <string_view>
-
 namespace platform::wayland {
 
-Uint32 window_flags() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::string_view(driver) == "wayland" ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
+Door& door() {
+    static WaylandDoor wayland;
+    return wayland;
+}
+
+void WaylandDoor::take_window(SDL_Window* window) {
+    taken = {};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND) {
+        taken = {window, info.info.wl.display, info.info.wl.surface};
+    }
+}
+
+std::unique_ptr<Presenter> WaylandDoor::make_presenter() {
+    return taken.display ? shared_memory_present(taken.window, taken.display, taken.surface) : nullptr;
 }
 
 // wl_display_get_error names the error that broke the connection, and is 0 while it is sound.
-bool connection_broken(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
-        return false;
-    }
-    return wl_display_get_error(info.info.wl.display) != 0;
-}
+bool WaylandDoor::connection_broken() { return taken.display && wl_display_get_error(taken.display) != 0; }
 
 }  // namespace platform::wayland

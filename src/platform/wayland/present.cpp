@@ -1,7 +1,6 @@
 // The present on native Wayland through buffers of shared memory of the window's size in pixels.
 #include "platform/wayland/wayland.h"
 
-#include <SDL_syswm.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -69,7 +68,7 @@ public:
 
     // Makes the buffers and a surface of the window's size in pixels to draw in; false where the
     // compositor offers no shared memory or a buffer cannot be made.
-    bool start(SDL_Window* window);
+    bool start(SDL_Window* window, wl_display* display, wl_surface* surface);
 
     SDL_Surface* take_surface() override;
 
@@ -184,16 +183,11 @@ void WaylandPresent::damage(const SDL_Rect& box) const {
     }
 }
 
-bool WaylandPresent::start(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
-        return false;
-    }
+bool WaylandPresent::start(SDL_Window* window, wl_display* display, wl_surface* surface) {
     wl_log_set_handler_client(log_wayland);
     shared.window = window;
-    shared.display = info.info.wl.display;
-    shared.surface = info.info.wl.surface;
+    shared.display = display;
+    shared.surface = surface;
     shared.queue = wl_display_create_queue(shared.display);
     shared.display_on_queue = static_cast<wl_display*>(wl_proxy_create_wrapper(shared.display));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(shared.display_on_queue), shared.queue);
@@ -308,9 +302,9 @@ Presenter::Shown WaylandPresent::show(std::span<const SDL_Rect> boxes, bool whol
 
 }  // namespace
 
-std::unique_ptr<Presenter> make_presenter(SDL_Window* window) {
+std::unique_ptr<Presenter> shared_memory_present(SDL_Window* window, wl_display* display, wl_surface* surface) {
     auto present = std::make_unique<WaylandPresent>();
-    if (!present->start(window)) {
+    if (!present->start(window, display, surface)) {
         return nullptr;
     }
     return present;

@@ -3,6 +3,7 @@
 #include "platform/system.h"
 
 #include "platform/process.h"
+#include "platform/state.h"
 
 #include <io.h>
 #include <windows.h>
@@ -22,14 +23,7 @@ constexpr DWORD HIGH_RESOLUTION_TIMER = CREATE_WAITABLE_TIMER_HIGH_RESOLUTION;
 constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
 #endif
 
-struct SystemState {
-    // Whether stdout and stderr reach somebody: a console, a file or a pipe.
-    bool stdout_shown = false;
-    bool stderr_shown = false;
-    HANDLE sleep_timer = nullptr;
-};
-
-SystemState state;
+State::System& system_state() { return state().system; }
 
 bool usable(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
@@ -82,16 +76,16 @@ void start_process() {
         if (!err) {
             std::freopen("CONOUT$", "w", stderr);
         }
-        state.stdout_shown = true;
-        state.stderr_shown = true;
+        system_state().stdout_shown = true;
+        system_state().stderr_shown = true;
         return;
     }
-    state.stdout_shown = out;
-    state.stderr_shown = err;
+    system_state().stdout_shown = out;
+    system_state().stderr_shown = err;
 }
 
 void tell(const char* line) {
-    if (state.stderr_shown) {
+    if (system_state().stderr_shown) {
         put_text(stderr, std::string(line) + "\n");
         return;
     }
@@ -101,7 +95,7 @@ void tell(const char* line) {
 void inform(const char* line) { box(line, MB_ICONINFORMATION); }
 
 void answer(const char* text) {
-    if (state.stdout_shown) {
+    if (system_state().stdout_shown) {
         put_text(stdout, text);
         return;
     }
@@ -109,7 +103,7 @@ void answer(const char* text) {
 }
 
 void refuse(const char* line, const char* usage) {
-    if (state.stderr_shown) {
+    if (system_state().stderr_shown) {
         put_text(stderr, std::string(line) + " (try --help)\n");
         return;
     }
@@ -117,11 +111,11 @@ void refuse(const char* line, const char* usage) {
 }
 
 void sharpen_sleeps() {
-    state.sleep_timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
-    if (state.sleep_timer) {
+    system_state().sleep_timer = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
+    if (system_state().sleep_timer) {
         close_at_shut_down([] {
-            CloseHandle(state.sleep_timer);
-            state.sleep_timer = nullptr;
+            CloseHandle(system_state().sleep_timer);
+            system_state().sleep_timer = nullptr;
         });
         return;
     }
@@ -133,12 +127,12 @@ void sharpen_sleeps() {
 }
 
 void sleep(std::uint64_t nanoseconds) {
-    if (state.sleep_timer) {
+    if (system_state().sleep_timer) {
         LARGE_INTEGER due;
         // In units of 100 ns, relative (negative).
         due.QuadPart = -static_cast<LONGLONG>(nanoseconds / 100);
-        if (SetWaitableTimer(state.sleep_timer, &due, 0, nullptr, nullptr, FALSE) &&
-            WaitForSingleObject(state.sleep_timer, INFINITE) == WAIT_OBJECT_0) {
+        if (SetWaitableTimer(system_state().sleep_timer, &due, 0, nullptr, nullptr, FALSE) &&
+            WaitForSingleObject(system_state().sleep_timer, INFINITE) == WAIT_OBJECT_0) {
             return;
         }
     }
@@ -155,18 +149,5 @@ std::uint64_t closest_wake() { return 1'000'000; }
 // (16 to 256 pixels); an icon set on the window would stand in for it in the title bar and the
 // taskbar at one size.
 bool executable_gives_icon() { return true; }
-
-// SDL 2.26 and later measure the window's rectangle against its client area; the window was made
-// by AdjustWindowRectExForDpi for its style at its monitor's DPI (the program is per-monitor v2
-// aware). The rectangle holds Windows 10's invisible resizing borders too: the visible frame fits
-// with a few pixels to spare.
-std::optional<DecorationExtents> own_frame(SDL_Window* window) {
-    DecorationExtents frame;
-    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
-        report_failure("SDL_GetWindowBordersSize");
-        return DecorationExtents{};
-    }
-    return frame;
-}
 
 }  // namespace platform::system

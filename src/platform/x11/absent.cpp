@@ -1,26 +1,32 @@
-// Built without X11: SDL alone's answers. The window is fitted without its decoration, the
-// desktop's scale is GDK_SCALE's alone, a lost X display ends the process through Xlib's own
-// handler, and another program's window is never drawn in.
-#include "platform/x11/x11.h"
+// Built without X11: X11's door with SDL alone's answers. The window is fitted without its
+// decoration, the desktop's scale is GDK_SCALE's alone, a lost X display ends the process through
+// Xlib's own handler, and another program's window is never drawn in.
+#include "platform/x11/door.h"
+
+#include "platform/desktop_scale.h"
+
+#include <cstdlib>
 
 namespace platform::x11 {
+namespace {
 
-bool window_manager_running(SDL_Window*) { return false; }
+class X11Alone final : public Door {
+public:
+    bool unaccelerated_framebuffer_is_fastest() const override { return true; }
+    double desktop_scale() override { return content_scale(nullptr, std::getenv("GDK_SCALE")); }
+    bool draws_in_host_windows() const override { return true; }
+    const char* host_video_driver() const override { return "x11"; }
+    const char* screensaver_window_variable() const override { return "XSCREENSAVER_WINDOW"; }
+    std::optional<std::string> host_window_problem(unsigned long) override {
+        return "drawing in another program's window needs the program built with X11";
+    }
+};
 
-std::optional<DecorationExtents> decoration_extents(SDL_Window*) { return std::nullopt; }
+}  // namespace
 
-std::string desktop_resources(SDL_Window*) { return {}; }
-
-void end_on_broken_connection() {}
-
-unsigned long root_window() { return 0; }
-
-std::optional<std::string> host_window_problem(unsigned long) {
-    return "drawing in another program's window needs the program built with X11";
+Door& door() {
+    static X11Alone x11;
+    return x11;
 }
-
-void watch_host_window(SDL_Window*) {}
-
-bool tells_destruction(const SDL_Event&, SDL_Window*) { return false; }
 
 }  // namespace platform::x11

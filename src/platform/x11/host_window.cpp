@@ -1,10 +1,11 @@
 // Another program's window drawn in, a screensaver's: checked, watched, and its loss told.
-#include "platform/process.h"
-#include "platform/x11/property.h"
 #include "platform/x11/x11.h"
+
+#include "platform/process.h"
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,12 +36,14 @@ int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-unsigned long root_window() {
+// The root window of the X display that DISPLAY names; 0 where there is none.
+unsigned long X11Door::default_host_window() {
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     return display ? DefaultRootWindow(display.get()) : 0;
 }
 
-std::optional<std::string> host_window_problem(unsigned long id) {
+// It names no window of the display, or an input-only one.
+std::optional<std::string> X11Door::host_window_problem(unsigned long id) {
     char named[32];
     std::snprintf(named, sizeof named, "0x%lx", id);
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
@@ -60,26 +63,30 @@ std::optional<std::string> host_window_problem(unsigned long id) {
     return std::nullopt;
 }
 
-void watch_host_window(SDL_Window* window) {
-    const std::optional<X11Window> host = x11_window(window);
-    if (!host) {
+// Asks for the window's changes of size and its exposures, and for nothing else: its input is its
+// owner's. From now on, a window that goes away ends the process at once with status 0, as its
+// owner asked; one that refuses a drawing ends it with one line and status 1.
+void X11Door::watch_host_window() {
+    if (!taken.display) {
         return;
     }
     // Never the button presses that xscreensaver selects itself: a second client asking for them
     // is refused (BadAccess).
-    XSelectInput(host->display, host->window, StructureNotifyMask | ExposureMask);
+    XSelectInput(taken.display, taken.window, StructureNotifyMask | ExposureMask);
     XSetErrorHandler(end_on_drawing_error);
     // SDL hands X's own events over only when asked: its destruction is not among its window's.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-bool tells_destruction(const SDL_Event& event, SDL_Window* window) {
-    if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    const XEvent& told = event.syswm.msg->msg.x11.event;
-    const std::optional<X11Window> host = x11_window(window);
-    return told.type == DestroyNotify && host && told.xdestroywindow.window == host->window;
+// X says so of a window it watches, where SDL says only that it is hidden.
+bool X11Door::host_window_gone(std::span<const SDL_Event> events) {
+    return taken.display && std::ranges::any_of(events, [this](const SDL_Event& event) {
+               if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+                   return false;
+               }
+               const XEvent& told = event.syswm.msg->msg.x11.event;
+               return told.type == DestroyNotify && told.xdestroywindow.window == taken.window;
+           });
 }
 
 }  // namespace platform::x11

@@ -1,6 +1,7 @@
 // A broken connection to the X display ends the process at once.
-#include "platform/process.h"
 #include "platform/x11/x11.h"
+
+#include "platform/process.h"
 
 #include <X11/Xlib.h>
 
@@ -16,6 +17,6 @@ int end_on_io_error(Display*) { end_at_once(LOST_DISPLAY); }
 
 // One handler for the process: SDL's libX11 is the one linked here, and it holds it for every
 // connection SDL opens, and for the program's own; SDL (2.26 to 2.32) sets none of its own.
-void end_on_broken_connection() { XSetIOErrorHandler(end_on_io_error); }
+void X11Door::end_on_broken_connection() { XSetIOErrorHandler(end_on_io_error); }
 
 }  // namespace platform::x11

@@ -1,5 +1,4 @@
-// Reading a window's property from an X server, and SDL's X11 connection and window of an SDL
-// window, for what SDL does not read itself.
+// Reading a window's property from an X server, for what SDL does not read itself.
 #include "platform/x11/property.h"
 
 namespace platform::x11 {

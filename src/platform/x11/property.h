@@ -1,30 +1,12 @@
-// Reading a window's property from an X server, and SDL's X11 connection and window of an SDL
-// window, for what SDL does not read itself.
+// Reading a window's property from an X server, for what SDL does not read itself.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform::x11 {
-
-struct X11Window {
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-// None on other video drivers.
-inline std::optional<X11Window> x11_window(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return std::nullopt;
-    }
-    return X11Window{info.info.x11.display, info.info.x11.window};
-}
 
 // The first `count` values of a 32-bit property of `type`; empty when it is missing, of another
 // type or format, or shorter.

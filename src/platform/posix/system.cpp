@@ -30,6 +30,4 @@ std::uint64_t closest_wake() { return 60'000; }
 
 bool executable_gives_icon() { return false; }
 
-std::optional<DecorationExtents> own_frame(SDL_Window*) { return std::nullopt; }
-
 }  // namespace platform::system

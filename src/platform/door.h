@@ -1,0 +1,89 @@
+// What a desktop system answers beyond SDL, one door a system: each answer here is SDL alone's,
+// and a system's door (in its folder) gives those it knows better. doors.cpp lists the doors.
+#pragma once
+
+#include "platform/presenter.h"
+#include "platform/window_fit.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+class Door {
+public:
+    Door() = default;
+    Door(const Door&) = delete;
+    Door& operator=(const Door&) = delete;
+
+    // Before SDL starts, for every door built: from now on a broken connection to the system's
+    // display says so and ends the process at once with status 1. SDL alone tells a lost display
+    // in its own way, or not at all.
+    virtual void end_on_broken_connection() {}
+
+    // Whether SDL's framebuffer without acceleration is this system's fastest present (X11's
+    // shared memory), to be asked for before the first window is made.
+    virtual bool unaccelerated_framebuffer_is_fastest() const { return false; }
+
+    // SDL's flags for a window shown through this door's present.
+    virtual Uint32 window_flags() const { return 0; }
+
+    // Takes the window as it is now, asking SDL once for what the system knows of it: when the
+    // window is made, and again once it has its surface, for SDL's default present may make the
+    // native window anew. Every answer below is of the window last taken.
+    virtual void take_window(SDL_Window*) {}
+
+    // The system's own present of the window; null where SDL's window surface serves.
+    virtual std::unique_ptr<Presenter> make_presenter() { return nullptr; }
+
+    // The scale the desktop asks programs to draw at on the window's display: 2 at 200 %.
+    virtual double desktop_scale() { return 1; }
+
+    // The frame that the system itself puts around the window, known before it shows; none
+    // where a window manager decorates it once shown, or nobody does.
+    virtual std::optional<DecorationExtents> own_frame() { return std::nullopt; }
+
+    // Whether a window manager runs that decorates the window once it is shown.
+    virtual bool window_manager_running() { return false; }
+
+    // The decoration the window manager put around the shown window, once it has; none before.
+    virtual std::optional<DecorationExtents> decoration() { return std::nullopt; }
+
+    // Whether the window's connection to the display failed for good (the compositor died).
+    virtual bool connection_broken() { return false; }
+
+    // Whether this system's windows may be another program's, a screensaver host's.
+    virtual bool draws_in_host_windows() const { return false; }
+
+    // Before SDL starts: the video driver that takes a host's window, where SDL would choose
+    // another; null where SDL's choice serves.
+    virtual const char* host_video_driver() const { return nullptr; }
+
+    // The environment variable in which the system's screensaver names the window it made for its
+    // hack; null where none does.
+    virtual const char* screensaver_window_variable() const { return nullptr; }
+
+    // The window meant where a host names none (0 where there is none to mean).
+    virtual unsigned long default_host_window() { return 0; }
+
+    // Why the program cannot draw in the host's window `id`, if it cannot.
+    virtual std::optional<std::string> host_window_problem(unsigned long) {
+        return "drawing in another program's window is not possible on this system";
+    }
+
+    // Once the window taken is the host's: what the program must hear of it, its resizes,
+    // exposures and end.
+    virtual void watch_host_window() {}
+
+    // Whether an event pass, or the window's own state, tells that its owner destroyed it.
+    virtual bool host_window_gone(std::span<const SDL_Event>) { return false; }
+
+protected:
+    ~Door() = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// The platform's state for the process, in one object: SDL's session, the window and its door,
+// the event pass's room, the menu's pacing, the closings, the system's output and sleeps, the
+// random generator. Made at its first use, never destroyed: nothing at exit may ask a dead
+// display for anything, and what a closing holds stays reachable until the closing runs.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/presenter.h"
+#include "platform/refresh_pacer.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Door;
+
+struct State {
+    struct Session {
+        bool started = false;
+        // Started by start_session for the display set-up to come.
+        bool ahead = false;
+    } session;
+
+    // The window is destroyed by its closing alone. The canvas holds no SDL resource.
+    struct Window {
+        // Another program's window to draw in, a screensaver host's; 0 for the host's default.
+        bool in_host_window = false;
+        unsigned long host_window = 0;
+        // The whole screen, as a screensaver: full screen from the start, without the pointer, and
+        // where the pointer rested when it went.
+        bool over_the_screen = false;
+        SDL_Point resting_pointer{};
+        SDL_Window* window = nullptr;
+        // The door of the system SDL's video driver is of, chosen when the window is made; the
+        // one that draws in a host's window, chosen before SDL starts.
+        Door* door = nullptr;
+        Door* host_door = nullptr;
+        // The window's size before any fit, for the fit to its decoration once shown.
+        SDL_Point wanted{};
+        std::unique_ptr<Presenter> presenter;
+        std::optional<Canvas> canvas;
+        int scene_width = 0;
+        int scene_height = 0;
+        // How the last unit's scene meets a host's window or a full screen.
+        SceneFit on_a_screen = SceneFit::bars;
+        // The window's size before it went full screen, given back when it leaves.
+        SDL_Point windowed{};
+    } window;
+
+    // The event pass's room, kept from pass to pass so that a steady stream of events allocates
+    // nothing.
+    std::vector<SDL_Event> events = std::vector<SDL_Event>(64);
+
+    // The menu's present at the display's refresh, on one grid from its first frame to its last.
+    RefreshPacer menu_pacer;
+
+    struct Process {
+        // What start-up opened, closed from the last opened to the first.
+        std::vector<std::function<void()>> closers;
+        // The functions whose failure was told: the loops would tell it every frame.
+        std::vector<std::string> reported;
+    } process;
+
+    struct System {
+        // Whether stdout and stderr reach somebody: a console, a file or a pipe.
+        bool stdout_shown = false;
+        bool stderr_shown = false;
+        // The system's timer of the sharpened sleeps, where it has one (Windows' waitable timer).
+        void* sleep_timer = nullptr;
+    } system;
+
+    struct Clock {
+        // The thread that sleeps to the frame sharpens its sleeps once.
+        bool sleeps_sharpened = false;
+        // Whether anyone sees the window, as its events told: true until they tell otherwise.
+        bool window_seen = true;
+    } clock;
+
+    std::mt19937 random{std::random_device{}()};
+};
+
+State& state();
+
+}  // namespace platform

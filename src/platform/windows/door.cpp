@@ -1,0 +1,82 @@
+// Windows' door: the frame Windows draws, the monitor's DPI, and another program's window, a
+// screensaver's preview in the control panel (/p HWND). SDL draws in that window through its device
+// context; it belongs to another process, so SDL cannot take its messages: its size is the one it
+// has, and its end is seen by asking for it.
+#include "platform/windows/door.h"
+
+#include "platform/desktop_scale.h"
+#include "platform/process.h"
+
+#include <SDL_syswm.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform::windows {
+namespace {
+
+HWND handle_of(unsigned long id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
+
+class WindowsDoor final : public Door {
+public:
+    void take_window(SDL_Window* window) override {
+        taken = {window, nullptr};
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS) {
+            taken.handle = info.info.win.window;
+        }
+    }
+
+    // Windows gives each monitor's scale as its DPI to a program that declares itself aware of
+    // it, as the program's manifest does.
+    double desktop_scale() override {
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(taken.window), &dpi, nullptr, nullptr) != 0) {
+            report_failure("SDL_GetDisplayDPI");
+            return 1;
+        }
+        return dpi_scale(dpi);
+    }
+
+    // SDL 2.26 and later measure the window's rectangle against its client area; the window was
+    // made by AdjustWindowRectExForDpi for its style at its monitor's DPI (the program is
+    // per-monitor v2 aware). The rectangle holds Windows 10's invisible resizing borders too: the
+    // visible frame fits with a few pixels to spare.
+    std::optional<DecorationExtents> own_frame() override {
+        DecorationExtents frame;
+        if (SDL_GetWindowBordersSize(taken.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+            report_failure("SDL_GetWindowBordersSize");
+            return DecorationExtents{};
+        }
+        return frame;
+    }
+
+    bool draws_in_host_windows() const override { return true; }
+
+    std::optional<std::string> host_window_problem(unsigned long id) override {
+        if (!IsWindow(handle_of(id))) {
+            return "no window " + std::to_string(id) + " to draw in";
+        }
+        return std::nullopt;
+    }
+
+    bool host_window_gone(std::span<const SDL_Event>) override { return taken.handle && !IsWindow(taken.handle); }
+
+private:
+    struct {
+        SDL_Window* window = nullptr;
+        // Null where SDL tells none.
+        HWND handle = nullptr;
+    } taken;
+};
+
+}  // namespace
+
+Door& door() {
+    static WindowsDoor windows;
+    return windows;
+}
+
+}  // namespace platform::windows

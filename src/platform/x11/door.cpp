@@ -1,0 +1,61 @@
+// X11's door: the window manager and the window's decoration, and the desktop's scale from its
+// resources; properties of the root window and of ours.
+#include "platform/x11/x11.h"
+
+#include "platform/desktop_scale.h"
+#include "platform/x11/property.h"
+
+#include <X11/Xatom.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace platform::x11 {
+
+Door& door() {
+    static X11Door x11;
+    return x11;
+}
+
+void X11Door::take_window(SDL_Window* window) {
+    taken = {};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        taken = {info.info.x11.display, info.info.x11.window};
+    }
+}
+
+// The root window's RESOURCE_MANAGER, as desktops publish it, and the environment's GDK_SCALE.
+double X11Door::desktop_scale() {
+    const std::string resources =
+        taken.display ? x11_text(taken.display, DefaultRootWindow(taken.display), XA_RESOURCE_MANAGER, XA_STRING)
+                      : std::string();
+    return content_scale(resources.c_str(), std::getenv("GDK_SCALE"));
+}
+
+// _NET_SUPPORTING_WM_CHECK on the root window.
+bool X11Door::window_manager_running() {
+    if (!taken.display) {
+        return false;
+    }
+    const std::vector<long> check =
+        x11_cardinals(taken.display, DefaultRootWindow(taken.display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return !check.empty() && check[0] != 0;
+}
+
+// _NET_FRAME_EXTENTS on ours, once the window manager has set it.
+std::optional<DecorationExtents> X11Door::decoration() {
+    if (!taken.display) {
+        return std::nullopt;
+    }
+    const std::vector<long> extents = x11_cardinals(taken.display, taken.window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (extents.empty()) {
+        return std::nullopt;
+    }
+    return DecorationExtents{static_cast<int>(extents[0]), static_cast<int>(extents[1]), static_cast<int>(extents[2]),
+                             static_cast<int>(extents[3])};
+}
+
+}  // namespace platform::x11

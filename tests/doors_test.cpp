@@ -1,0 +1,48 @@
+// The list of doors: which system answers for which of SDL's video drivers, and SDL alone's answers.
+#include "platform/doors.h"
+#include "sdl_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+class DoorsTest : public SdlTest {};
+
+// A driver that no line names gets SDL alone's door, which answers the same of any window.
+TEST_F(DoorsTest, ADriverNoSystemServesGetsSdlAlonesAnswers) {
+    SDL_Window* window = SDL_CreateWindow("doors", 0, 0, 64, 36, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    platform::Door& dummy = platform::door_of_driver(SDL_GetCurrentVideoDriver());
+    for (const char* driver : std::array<const char*, 4>{"dummy", "offscreen", "", nullptr}) {
+        EXPECT_EQ(&platform::door_of_driver(driver), &dummy) << (driver ? driver : "(null)");
+    }
+    dummy.take_window(window);
+    EXPECT_FALSE(dummy.unaccelerated_framebuffer_is_fastest());
+    EXPECT_EQ(dummy.window_flags(), 0U);
+    EXPECT_EQ(dummy.make_presenter(), nullptr);
+    EXPECT_EQ(dummy.desktop_scale(), 1);
+    EXPECT_FALSE(dummy.own_frame());
+    EXPECT_FALSE(dummy.window_manager_running());
+    EXPECT_FALSE(dummy.decoration());
+    EXPECT_FALSE(dummy.connection_broken());
+    EXPECT_FALSE(dummy.draws_in_host_windows());
+    EXPECT_EQ(dummy.screensaver_window_variable(), nullptr);
+    EXPECT_FALSE(dummy.host_window_gone({}));
+    SDL_DestroyWindow(window);
+}
+
+// On Linux, built with X11 or without it, X11's door draws in a host's window: xscreensaver's, on
+// SDL's X11 driver, asked for before SDL starts.
+TEST_F(DoorsTest, OnLinuxX11sDoorDrawsInAHostsWindowOnSdlsX11Driver) {
+    platform::Door& host = platform::host_window_door();
+    EXPECT_EQ(&host, &platform::door_of_driver("x11"));
+    EXPECT_NE(&host, &platform::door_of_driver("wayland"));
+    EXPECT_TRUE(host.draws_in_host_windows());
+    EXPECT_STREQ(host.host_video_driver(), "x11");
+    EXPECT_STREQ(host.screensaver_window_variable(), "XSCREENSAVER_WINDOW");
+    EXPECT_TRUE(host.unaccelerated_framebuffer_is_fastest());
+}
+
+}  // namespace
