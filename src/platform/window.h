@@ -3,9 +3,9 @@
 // display set-up, kept until the shut-down.
 #pragma once
 
-#include "platform/canvas.h"
 #include "platform/presenter.h"
 #include "platform/refresh_pacer.h"
+#include "renderer/canvas.h"
 
 #include <SDL.h>
 
