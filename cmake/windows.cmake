@@ -28,9 +28,9 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/windows/animacoes.rc PROPERTIES
   OBJECT_DEPENDS "${ANIMACOES_ICON};${ANIMACOES_MANIFEST}")
 
 # The same program as a screensaver: Windows starts animacoes.scr with /s, /p HWND or /c.
-add_executable(animacoes_screensaver src/main.cpp)
+add_executable(animacoes_screensaver $<TARGET_OBJECTS:animacoes_entry>)
 set_target_properties(animacoes_screensaver PROPERTIES OUTPUT_NAME animacoes SUFFIX .scr)
-target_link_libraries(animacoes_screensaver PRIVATE animacoes_units animacoes_warnings)
+target_link_libraries(animacoes_screensaver PRIVATE animacoes_entry)
 foreach(target animacoes animacoes_screensaver)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
