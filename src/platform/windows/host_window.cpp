@@ -12,7 +12,9 @@
 namespace platform::host_window {
 namespace {
 
-HWND handle_of(unsigned long id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
+HWND handle_of(unsigned long id) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));  // NOLINT(performance-no-int-to-ptr)
+}
 
 }  // namespace
 
