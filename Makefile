@@ -68,10 +68,10 @@ test-deps:
 fuzz-deps:
 	$(call install-packages,$(FUZZ_PACKAGES))
 
-# The Debian package, build/release/animacoes_<version>_<arch>.deb.
-package: build
+# The Debian package, build/release/animacoes_<version>_<arch>.deb: the package workflow preset.
+package: deps
 	$(call install-packages,$(PACKAGE_PACKAGES))
-	cd $(BUILD)/release && cpack -G DEB
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset package
 
 # PNGs of the menu and each animation in docs/, from the real program; commit them.
 screenshots:
@@ -82,23 +82,21 @@ screenshots:
 bench-deps:
 	$(call install-packages,$(BENCH_PACKAGES))
 
-# clang-tidy with .clang-tidy over the program's sources, and clang-format with .clang-format over
-# every source: any finding fails.
-LINT_PACKAGES := $(RUN_PACKAGES) clang-tidy clang-format
-# The backends as the release preset builds them; their absent.cpp, for a build without them, and
-# what only Windows builds are formatted only.
-SOURCES := $(wildcard src/*.cpp src/platform/*.cpp src/platform/posix/*.cpp) \
-	$(filter-out %/absent.cpp,$(wildcard src/platform/x11/*.cpp src/platform/wayland/*.cpp))
-FORMATTED := $(wildcard src/*.cpp src/*.h src/platform/*.cpp src/platform/*.h src/platform/*/*.cpp src/platform/*/*.h \
+# clang-tidy with .clang-tidy over the program's sources as the Linux build and the Windows build
+# compile them, each from its own compile_commands.json (the Windows build's needs its libraries,
+# which make windows builds once); and clang-format with .clang-format over every source. Any
+# finding fails.
+LINT_PACKAGES := $(RUN_PACKAGES) $(WINDOWS_PACKAGES) clang-tidy clang-format
+FORMATTED := $(wildcard src/*.cpp src/*.h src/*/*.cpp src/*/*.h src/*/*/*.cpp src/*/*/*.h \
 	tests/*.cpp tests/*.h \
 	tests/e2e/*.cpp tests/e2e/*.h tests/e2e/harness/*.cpp tests/e2e/harness/*.h bench/*.cpp tools/*.cpp fuzz/*.cpp bench/*.h)
 
 lint:
 	$(call install-packages,$(LINT_PACKAGES))
 	cmake --preset release > /dev/null
-	@# clang-tidy counts what it leaves unsaid in system headers ("N warnings generated"): not ours.
-	bash -o pipefail -c "printf '%s\n' $(SOURCES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD)/release --quiet 2>&1 \
-	  | { grep -v ' warnings generated\.$$' || true; }"
+	prefix=$$(bash tools/windows_libraries.sh) && ANIMACOES_WINDOWS_PREFIX=$$prefix cmake --preset windows > /dev/null
+	bash tools/lint_build.sh $(BUILD)/release $(JOBS)
+	bash tools/lint_build.sh $(BUILD)/windows $(JOBS)
 	clang-format --dry-run --Werror $(FORMATTED)
 
 build: deps

@@ -4,8 +4,8 @@
 
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
-#include "platform/canvas.h"
-#include "platform/color.h"
+#include "renderer/canvas.h"
+#include "renderer/color.h"
 #include "scene.h"
 
 #include <cstdint>

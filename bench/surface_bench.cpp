@@ -3,11 +3,11 @@
 #include "frames.h"
 #include "menu.h"
 #include "platform/clock.h"
-#include "platform/disc.h"
 #include "platform/font.h"
 #include "platform/frame_timer.h"
 #include "platform/random.h"
 #include "processor_seconds.h"
+#include "renderer/disc.h"
 #include "report.h"
 #include "surface_ptr.h"
 

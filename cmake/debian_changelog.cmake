@@ -66,3 +66,19 @@ function(release_date markdown version variable)
   endif()
   set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
+
+# Run as a build step with cmake -P: -DCHANGELOG=<CHANGELOG.md> -DOUTPUT=<file> and either
+# -DMAINTAINER=<name> for the Debian changelog, or -DTEMPLATE=<file.in> -DPROJECT_VERSION=<version>
+# for a file that names the release and its date; an OUTPUT ending in .gz is compressed.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(TEMPLATE)
+    release_date("${CHANGELOG}" "${PROJECT_VERSION}" ANIMACOES_RELEASE_DATE)
+    string(REGEX REPLACE "\\.gz$" "" plain "${OUTPUT}")
+    configure_file("${TEMPLATE}" "${plain}" @ONLY)
+    if(NOT plain STREQUAL OUTPUT)
+      execute_process(COMMAND gzip -9nf "${plain}" COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  else()
+    write_debian_changelog("${CHANGELOG}" "${MAINTAINER}" "${OUTPUT}")
+  endif()
+endif()

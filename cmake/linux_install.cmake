@@ -1,17 +1,27 @@
 # The Linux install: the program under bin/, its data, desktop entries, manual page and changelog, the
 # screensavers' files, and the Debian package that CPack makes of them.
-# The release's date, its manual page, its AppStream metadata and its changelog, all from the
-# version above and CHANGELOG.md.
+# The manual pages, the AppStream metadata and the changelog, each built from the version above and
+# CHANGELOG.md, so that an edit of either is built again without a new configuration.
 set(ANIMACOES_MAINTAINER "animacoes developers <developers@animacoes.example.org>")
-include(cmake/debian_changelog.cmake)
-release_date(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} ANIMACOES_RELEASE_DATE)
-configure_file(data/animacoes.1.in ${CMAKE_BINARY_DIR}/man/animacoes.1 @ONLY)
-configure_file(data/animacoes-xscreensaver.1.in ${CMAKE_BINARY_DIR}/man/animacoes-xscreensaver.1 @ONLY)
-execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/animacoes.1 ${CMAKE_BINARY_DIR}/man/animacoes-xscreensaver.1
-  COMMAND_ERROR_IS_FATAL ANY)
-configure_file(data/org.example.animacoes.metainfo.xml.in ${CMAKE_BINARY_DIR}/org.example.animacoes.metainfo.xml @ONLY)
-write_debian_changelog(${CMAKE_SOURCE_DIR}/CHANGELOG.md "${ANIMACOES_MAINTAINER}" ${CMAKE_BINARY_DIR}/changelog.gz)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS CHANGELOG.md data/copyright data/copyright-font)
+set(ANIMACOES_RELEASE_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/debian_changelog.cmake)
+set(ANIMACOES_RELEASE_FILES)
+foreach(pair "data/animacoes.1.in;man/animacoes.1.gz" "data/animacoes-xscreensaver.1.in;man/animacoes-xscreensaver.1.gz"
+             "data/org.example.animacoes.metainfo.xml.in;org.example.animacoes.metainfo.xml")
+  list(GET pair 0 template)
+  list(GET pair 1 output)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${output}
+    COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${CMAKE_SOURCE_DIR}/CHANGELOG.md -DTEMPLATE=${CMAKE_SOURCE_DIR}/${template}
+            -DPROJECT_VERSION=${PROJECT_VERSION} -DOUTPUT=${CMAKE_BINARY_DIR}/${output} -P ${ANIMACOES_RELEASE_SCRIPT}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${template} ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${ANIMACOES_RELEASE_SCRIPT} VERBATIM)
+  list(APPEND ANIMACOES_RELEASE_FILES ${CMAKE_BINARY_DIR}/${output})
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${CMAKE_SOURCE_DIR}/CHANGELOG.md -DMAINTAINER=${ANIMACOES_MAINTAINER}
+          -DOUTPUT=${CMAKE_BINARY_DIR}/changelog.gz -P ${ANIMACOES_RELEASE_SCRIPT}
+  DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md ${ANIMACOES_RELEASE_SCRIPT} VERBATIM)
+list(APPEND ANIMACOES_RELEASE_FILES ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_target(release_files ALL DEPENDS ${ANIMACOES_RELEASE_FILES})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/copyright data/copyright-font)
 # A plain install carries the font, and its copyright says so.
 file(READ data/copyright ANIMACOES_COPYRIGHT)
 file(READ data/copyright-font ANIMACOES_FONT_COPYRIGHT)

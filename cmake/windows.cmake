@@ -28,9 +28,9 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/windows/animacoes.rc PROPERTIES
   OBJECT_DEPENDS "${ANIMACOES_ICON};${ANIMACOES_MANIFEST}")
 
 # The same program as a screensaver: Windows starts animacoes.scr with /s, /p HWND or /c.
-add_executable(animacoes_screensaver src/main.cpp)
+add_executable(animacoes_screensaver $<TARGET_OBJECTS:animacoes_entry>)
 set_target_properties(animacoes_screensaver PROPERTIES OUTPUT_NAME animacoes SUFFIX .scr)
-target_link_libraries(animacoes_screensaver PRIVATE animacoes_core animacoes_warnings)
+target_link_libraries(animacoes_screensaver PRIVATE animacoes_entry)
 foreach(target animacoes animacoes_screensaver)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
@@ -86,26 +86,3 @@ set(CPACK_NSIS_DISPLAY_NAME "Animações")
 set(CPACK_NSIS_MUI_ICON ${ANIMACOES_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${ANIMACOES_ICON})
 include(CPack)
-
-# The animations' loops in this build's window, measured under Wine by make bench-windows; not
-# shipped.
-add_executable(share_bench bench/share_bench.cpp)
-# The scene's size from tests/scene.h, as the Linux benchmarks take it.
-target_include_directories(share_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(share_bench PRIVATE animacoes_core animacoes_warnings SDL2::SDL2main)
-target_link_options(share_bench PRIVATE -static)
-
-# The control panel's preview window as the real-window tests make it under Wine; not shipped.
-add_executable(preview_window tests/e2e/preview_window.cpp)
-target_link_libraries(preview_window PRIVATE animacoes_warnings)
-target_link_options(preview_window PRIVATE -static)
-
-# What Windows says of the program's window, which the tests read under Wine; not shipped.
-add_executable(window_rect tests/e2e/window_rect.cpp)
-target_link_libraries(window_rect PRIVATE animacoes_warnings)
-target_link_options(window_rect PRIVATE -static)
-
-# What a message box of the program's says, which the tests read under Wine; not shipped.
-add_executable(message_box_text tests/e2e/message_box_text.cpp)
-target_link_libraries(message_box_text PRIVATE animacoes_warnings)
-target_link_options(message_box_text PRIVATE -static)

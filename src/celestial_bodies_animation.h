@@ -1,8 +1,8 @@
 // A thousand grey discs drifting slowly over black, each put back at random when it leaves.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/color.h"
+#include "renderer/canvas.h"
+#include "renderer/color.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Coloured discs launched from the bottom edge at random frames, rising straight up.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/color.h"
+#include "renderer/canvas.h"
+#include "renderer/color.h"
 
 #include <cstdint>
 #include <vector>

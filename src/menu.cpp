@@ -7,8 +7,8 @@
 #include "platform/font.h"
 #include "platform/present.h"
 #include "platform/process.h"
-#include "platform/text_images.h"
 #include "platform/window.h"
+#include "renderer/text_images.h"
 
 #include <algorithm>
 #include <string>

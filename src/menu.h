@@ -1,8 +1,8 @@
 // The menu screen: five lines of text, and the keys that choose an animation or leave.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/color.h"
+#include "renderer/canvas.h"
+#include "renderer/color.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

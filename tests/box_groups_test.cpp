@@ -1,11 +1,11 @@
 // A frame's boxes joined by a present's cost: every pixel still shown, never a dearer present, and
 // boxes near each other joined where their union's added pixels cost less than the request saved.
-#include "platform/box_groups.h"
-#include "platform/random.h"
+#include "renderer/box_groups.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -110,14 +110,17 @@ TEST(BoxGroups, EveryPixelOfTheBoxesIsInAGroupAndThePresentNeverCostsMore) {
                                  {20000, 0, 1, 1, true}, {1, 0, 0, 0, true}};
     const int counts[] = {1, 50, 440, 2000};
     BoxGroups groups;
+    // Other boxes on every run; the renderer's tests build without the platform's generator.
+    std::mt19937 engine{std::random_device{}()};
+    const auto random_int = [&engine](int low, int high) { return std::uniform_int_distribution(low, high)(engine); };
     std::vector<unsigned char> covered(static_cast<std::size_t>(WIDTH) * HEIGHT);
     for (const PresentCost& cost : costs) {
         for (const int count : counts) {
             std::vector<SDL_Rect> boxes;
             for (int i = 0; i < count; ++i) {
-                const int w = platform::random_int(1, 24);
-                const int h = platform::random_int(1, 24);
-                boxes.push_back({platform::random_int(0, WIDTH - w), platform::random_int(0, HEIGHT - h), w, h});
+                const int w = random_int(1, 24);
+                const int h = random_int(1, 24);
+                boxes.push_back({random_int(0, WIDTH - w), random_int(0, HEIGHT - h), w, h});
             }
             const auto joined = groups.join(boxes, cost, WIDTH, HEIGHT);
             EXPECT_LE(cost.of(joined), cost.of(boxes)) << count << " boxes, " << cost.request_ns;

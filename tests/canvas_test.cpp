@@ -1,5 +1,5 @@
 // The scene in a surface of another size: its scale, its place, its bars, and the window that holds it.
-#include "platform/canvas.h"
+#include "renderer/canvas.h"
 #include "platform/window_fit.h"
 #include "scene.h"
 #include "test_surface.h"

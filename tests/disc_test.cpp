@@ -1,5 +1,5 @@
 // The filled disc: its pixels, its clipping at every edge, and every pixel size.
-#include "platform/disc.h"
+#include "renderer/disc.h"
 #include "test_surface.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // test asks. A surface that showed frames and then fails was invalidated by SDL (a resize, a
 // full-screen switch) and is taken again without a word; a present that fails on a surface taken
 // anew is a failure, reported once.
-#include "platform/canvas.h"
 #include "platform/present.h"
 #include "platform/window.h"
+#include "renderer/canvas.h"
 #include "scene.h"
 #include "sdl_fixture.h"
 

@@ -1,7 +1,7 @@
 // Surfaces of a test's own, and reading their pixels back.
 #pragma once
 
-#include "platform/color.h"
+#include "renderer/color.h"
 #include "surface_ptr.h"
 
 #include <SDL.h>

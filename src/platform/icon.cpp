@@ -2,8 +2,8 @@
 // same picture for the desktop.
 #include "platform/icon.h"
 
-#include "platform/disc.h"
 #include "platform/process.h"
+#include "renderer/disc.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // display's refresh.
 #pragma once
 
-#include "platform/canvas.h"
+#include "renderer/canvas.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // surface, or a desktop system's own buffers. Each owns the surface it gives to draw in.
 #pragma once
 
-#include "platform/box_groups.h"
+#include "renderer/box_groups.h"
 
 #include <SDL.h>
 

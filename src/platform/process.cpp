@@ -6,8 +6,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -32,14 +30,6 @@ namespace {
 void close_at_shut_down(std::function<void()> close) { state().process.closers.push_back(std::move(close)); }
 
 void shut_down_and_exit() { end_process(EXIT_SUCCESS); }
-
-void report_failure(const char* function) {
-    std::vector<std::string>& reported = state().process.reported;
-    if (std::ranges::find(reported, function) == reported.end()) {
-        std::fprintf(stderr, "animacoes: %s failed: %s\n", function, SDL_GetError());
-        reported.emplace_back(function);
-    }
-}
 
 void fail(const char* function) { fail_with((std::string(function) + " failed: " + SDL_GetError()).c_str()); }
 

@@ -11,6 +11,8 @@
 // error message, which another SDL release may put otherwise.
 #pragma once
 
+#include "failure/report.h"
+
 #include <functional>
 
 namespace platform {
@@ -24,10 +26,6 @@ void close_at_shut_down(std::function<void()> close);
 
 // Closes what start-up opened, ends with status 0.
 [[noreturn]] void shut_down_and_exit();
-
-// Reports a failed call, by its function's name and SDL's error, on stderr; once for each
-// function, since the loops would repeat it every frame.
-void report_failure(const char* function);
 
 // Reports a failed call that leaves nothing to go on with, by its function's name and SDL's
 // error, on stderr; shuts down and ends with status 1.

@@ -4,9 +4,9 @@
 // display for anything, and what a closing holds stays reachable until the closing runs.
 #pragma once
 
-#include "platform/canvas.h"
 #include "platform/presenter.h"
 #include "platform/refresh_pacer.h"
+#include "renderer/canvas.h"
 
 #include <SDL.h>
 
@@ -64,8 +64,6 @@ struct State {
     struct Process {
         // What start-up opened, closed from the last opened to the first.
         std::vector<std::function<void()>> closers;
-        // The functions whose failure was told: the loops would tell it every frame.
-        std::vector<std::string> reported;
     } process;
 
     struct System {

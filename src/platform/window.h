@@ -2,8 +2,8 @@
 // surface taken again, full screen and back; its door chosen once, when it is made.
 #pragma once
 
-#include "platform/canvas.h"
 #include "platform/presenter.h"
+#include "renderer/canvas.h"
 
 #include <SDL.h>
 

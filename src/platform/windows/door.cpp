@@ -16,7 +16,9 @@
 namespace platform::windows {
 namespace {
 
-HWND handle_of(unsigned long id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
+HWND handle_of(unsigned long id) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));  // NOLINT(performance-no-int-to-ptr)
+}
 
 class WindowsDoor final : public Door {
 public:

@@ -1,5 +1,5 @@
 // Lines of text rendered once: a still picture draws the same lines every frame.
-#include "platform/text_images.h"
+#include "renderer/text_images.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // A filled disc drawn straight into a surface's rows.
 #pragma once
 
-#include "platform/color.h"
+#include "renderer/color.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // The scene drawn into a surface: its place and scale there, and the drawing verbs of the units.
-#include "platform/canvas.h"
+#include "renderer/canvas.h"
 
-#include "platform/disc.h"
+#include "renderer/disc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // One drawing of a frame, a disc or an image in its box: kept to be told from the next frame's,
 // and drawn again from the record.
-#include "platform/drawing.h"
+#include "renderer/drawing.h"
 
-#include "platform/disc.h"
-#include "platform/process.h"
+#include "failure/report.h"
+#include "renderer/disc.h"
 
 #include <algorithm>
 

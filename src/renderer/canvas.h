@@ -1,8 +1,8 @@
 // The scene drawn into a surface: its place and scale there, and the drawing verbs of the units.
 #pragma once
 
-#include "platform/color.h"
-#include "platform/frame_record.h"
+#include "renderer/color.h"
+#include "renderer/frame_record.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // A present's cost, a request's, a row's and a pixel's, and a frame's changed boxes joined by it into fewer,
 // larger ones wherever one request for their union costs less than a request for each.
-#include "platform/box_groups.h"
+#include "renderer/box_groups.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 // Lines of text rendered once: a still picture draws the same lines every frame.
 #pragma once
 
-#include "platform/color.h"
+#include "renderer/color.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -2,8 +2,8 @@
 // shows of the last one.
 #pragma once
 
-#include "platform/box_groups.h"
-#include "platform/drawing.h"
+#include "renderer/box_groups.h"
+#include "renderer/drawing.h"
 
 #include <SDL.h>
 

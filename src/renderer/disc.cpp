@@ -1,7 +1,7 @@
 // A filled disc drawn straight into a surface's rows.
-#include "platform/disc.h"
+#include "renderer/disc.h"
 
-#include "platform/process.h"
+#include "failure/report.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // What the frames drawn in a surface changed, frame against frame, and what the surface still
 // shows of the last one.
-#include "platform/frame_record.h"
+#include "renderer/frame_record.h"
 
 #include <algorithm>
 
