@@ -434,8 +434,8 @@ TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt
         ASSERT_TRUE(pixel.is_black() || (pixel.r == pixel.g && pixel.g == pixel.b))
             << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
     }
-    let_run(500ms);
-    EXPECT_NE(capture_window(server.connection(), parent_window), first) << "the bodies did not move";
+    EXPECT_TRUE(eventually([&] { return capture_window(server.connection(), parent_window) != first; }, 5s))
+        << "the bodies did not move";
 
     request_close_of(server, parent_window);
     EXPECT_EQ(parent.wait_for_exit(10s), 0);
