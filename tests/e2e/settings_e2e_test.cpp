@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
+// Empty where it cannot be read, as a file of /proc of a process that ends while it is read: the
+// stream's insertion takes the read's failure, which its iterators would throw.
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The NUL-separated words of a file of /proc.
