@@ -60,8 +60,8 @@ void close_window() {
 }
 
 // Asks SDL for the X11 shared-memory present before the first window is made: far faster than its
-// default of a software OpenGL texture (BM_WindowClearPresent under Xvfb: 1.2 ms against 13 ms a
-// whole 1920 × 1080 frame). A user's own setting of the hint still wins. Whether it was asked for.
+// default of a software OpenGL texture (docs/performance.md, Present). A user's own setting of the
+// hint still wins. Whether it was asked for.
 bool prefer_shared_memory_present() {
     if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11" || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
         return false;
