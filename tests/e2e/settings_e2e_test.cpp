@@ -147,12 +147,20 @@ TEST_F(NewUser, XscreensaversSettingsListThemAfterTheOneStepAndTheirPreviewAndTh
 
     start_as_user({"xscreensaver", "-no-splash"});
     ASSERT_TRUE(eventually([&] { return run_as_user({"xscreensaver-command", "-select", "2"}) == 0; }, 10s)) << log();
+    // Blanked, the daemon takes its own seconds before it starts the program: the picture is
+    // waited for from the program's start.
+    EXPECT_TRUE(eventually(
+        [&] {
+            return std::ranges::any_of(running_programs(server.display_name()),
+                                       [](const std::vector<std::string>& words) {
+                                           return std::ranges::find(words, "fireworks") != words.end();
+                                       });
+        },
+        20s))
+        << log();
     EXPECT_TRUE(
         eventually([&] { return shows_fireworks_alone(capture_window(server.connection(), server.root())); }, 15s))
         << log();
-    EXPECT_TRUE(std::ranges::any_of(running_programs(server.display_name()), [](const std::vector<std::string>& words) {
-        return std::ranges::find(words, "fireworks") != words.end();
-    }));
 }
 
 // With a ~/.xscreensaver of its own, of three hacks and the second chosen, the two entries come
@@ -172,6 +180,7 @@ TEST_F(NewUser, AnOlderXscreensaverFileKeepsItsListAndChoiceAndGainsTheTwoEntrie
 
     start_as_user({"xscreensaver", "-no-splash"});
     ASSERT_TRUE(eventually([&] { return run_as_user({"xscreensaver-command", "-select", "4"}) == 0; }, 10s)) << log();
+    EXPECT_TRUE(eventually([&] { return !running_programs(server.display_name()).empty(); }, 20s)) << log();
     EXPECT_TRUE(eventually([&] { return shows_bodies_over(capture_window(server.connection(), server.root())); }, 15s))
         << log();
 }
