@@ -46,7 +46,7 @@ void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, i
 void draw_menu(TTF_Font* font);
 
 // Makes `target` the menu's `screen` for as long as it lives, and gives the screen back when it
-// goes: a test's or a benchmark's canvas never outlives its turn as the screen.
+// goes: a lent canvas never outlives its turn as the screen.
 class ScreenLent {
 public:
     explicit ScreenLent(platform::Canvas& target);

@@ -1,8 +1,11 @@
-// The command line read apart from acting: what each set of arguments asks for.
+// The command line: what each set of arguments asks for, and the answers given before any window opens.
 #include "command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -253,6 +256,38 @@ TEST(CommandLine, TheManualPageGivesEveryOptionThatHelpNamesAndNoOther) {
     const std::set<std::string> help = options_in(command_line::usage());
     EXPECT_TRUE(help.contains("--window-id")) << "the reading of --help's options";
     EXPECT_EQ(manual_options(), help);
+}
+
+// Answered before any window opens, on stdout; any other argument is refused on stderr.
+TEST(StartUp, AnswersHelpAndVersionAndRefusesAnyOtherArgument) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        std::vector<const char*> arguments;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"animacoes", "--help"}, 0, "(^|\n)Usage: animacoes \\[--help \\| --version\\]\n(.+\n)+$"},
+        {{"animacoes", "--version"}, 0, "(^|\n)animacoes " ANIMACOES_VERSION "\n$"},
+        {{"animacoes", "--fullscreen"}, 2, "(^|\n)animacoes: unknown argument \"--fullscreen\" \\(try --help\\)\n"},
+        {{"animacoes", "--version", "extra"},
+         2,
+         "(^|\n)animacoes: \"--version\" takes no other argument \\(try --help\\)\n"},
+        {{"animacoes", "--window-id", "0x100200000"}, 2, "(^|\n)animacoes: \"0x100200000\" is not a window id: .+\n"},
+        {{"animacoes", "-h"}, 2, "(^|\n)animacoes: unknown argument \"-h\" \\(try --help\\)\n"},
+    };
+    for (const Case& c : cases) {
+        // Both streams go to stderr, where the death test reads them, after a line of gtest_main's.
+        EXPECT_EXIT(
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                command_line::answer(static_cast<int>(c.arguments.size()), c.arguments.data());
+                std::fprintf(stderr, "went on\n");
+                std::exit(99);
+            },
+            testing::ExitedWithCode(c.status), c.output)
+            << c.arguments[1];
+    }
 }
 
 }  // namespace

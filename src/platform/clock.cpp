@@ -12,14 +12,9 @@ namespace platform {
 namespace {
 
 // How far before the end the long stage of a sleep wakes; the short one wakes as close to the end
-// as the system's sleeps come (system::closest_wake(): 60 µs on Linux). On a shared 2-core VM, at
-// the least timer slack, a sleep of a whole frame period wakes 90 µs late in the median and by
-// milliseconds in a few per cent of sleeps, while one of 2 ms wakes 45 µs late in the median (500
-// sleeps of each): the host lets a processor that has slept long go further. The first stage takes
-// the long sleep's lateness, the second comes close to the end, and little is left to yield.
-// Measured with a sleep of 1000/60 ms, 1000 of each interleaved: yielding the last 200 µs after one
-// sleep took 126 µs of processor a wait, the two stages 79 µs, and both ended more than 0.1 ms late
-// in the same share of waits (3.9 %, those the host kept from running for milliseconds).
+// as the system's sleeps come (system::closest_wake()). A long sleep wakes later than a short one:
+// the first stage takes that lateness, the second comes close to the end, little is left to yield.
+// The measurements: docs/performance.md, the frame wait.
 constexpr std::uint64_t LONG_WAKE_MARGIN = 2'000'000;
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace platform {
 class FrameTimer {
 public:
     // On the steady clock with a precise sleep, or with the kernel's sleep alone while nobody sees
-    // the window: the wait is as long, only less precise and nearly free (BM_MinimizedCelestialShare).
+    // the window: the wait is as long, only less precise and nearly free (docs/performance.md).
     // Tests pass a clock and a delay of their own.
     FrameTimer();
     FrameTimer(Clock now, Delay delay);

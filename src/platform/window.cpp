@@ -29,7 +29,7 @@ void close_window() {
 
 // Asks SDL for its framebuffer without acceleration before the first window is made, where the
 // door finds it the fastest: X11's shared memory, far faster than SDL's default of a software
-// OpenGL texture (docs/performance.md). A user's own setting of the hint still wins. Whether it
+// OpenGL texture (docs/performance.md, Present). A user's own setting of the hint still wins. Whether it
 // was asked for.
 bool prefer_unaccelerated_framebuffer(const Door& door) {
     if (!door.unaccelerated_framebuffer_is_fastest() || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {

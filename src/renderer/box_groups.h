@@ -9,11 +9,11 @@
 
 namespace platform {
 
-// What showing a frame's boxes costs on one present path, in nanoseconds, measured by the window
-// benchmarks: each box sent costs a request (BM_WindowBoxes), each of its rows a row's start
-// (BM_WindowBoxRows: a row of a small box is a cache line or two the display server reads from
-// memory another core has just written) and each of its pixels a pixel's copy. The whole surface
-// is one long copy, a pixel of it far cheaper (BM_WindowBoxArea, BM_WindowClearPresent).
+// What showing a frame's boxes costs on one present path, in nanoseconds: each box sent costs a
+// request, each of its rows a row's start (a row of a small box is a cache line or two the display
+// server reads from memory another core has just written) and each of its pixels a pixel's copy.
+// The whole surface is one long copy, a pixel of it far cheaper. The measurements:
+// docs/performance.md, the present's model.
 struct PresentCost {
     double request_ns;
     double row_ns;
@@ -32,20 +32,14 @@ struct PresentCost {
 
 // SDL's framebuffer of the window's surface. On X11, of shared memory: one XShmPutImage a box,
 // then one round trip a frame; on Windows one BitBlt a box, not measured on its own and taken as
-// X11's. Under Xvfb on 8 shared cores (load 4-13; make bench's window benchmarks, medians of 9,
-// twice), 256 boxes of 8 × H drawn just before each present took 0.37 ms at H = 4 and 1.7-2.0 ms
-// at H = 64 (BM_WindowBoxRows: 90-105 ns a row of 8 pixels), 13 × 13 boxes 2.56 µs each from 256
-// to 1024 (BM_WindowBoxes), bands of the whole width 0.7-0.9 ns a pixel (BM_WindowBoxArea), the
-// whole frame as much. A small box costs mostly its request and its rows. Joined, the bodies'
-// frames took longer whatever the constants (BM_WindowCelestialFrame, interleaved runs: 5-10 % at
-// scale 1 with a union's pixel at 3 ns, 15-40 % at scale 2 with it at 10 ns): boxes go alone.
+// X11's. A small box costs mostly its request and its rows; joined, the bodies' frames took longer
+// whatever the constants, so boxes go alone.
 inline constexpr PresentCost SDL_FRAMEBUFFER_COST{1100, 90, 2, 0.8, false};
 
 // The native Wayland buffers: each box copied into a free buffer (and into those that missed it)
-// and given as damage, which the compositor repaints box by box. BM_WindowBoxes sees the program's
-// side alone; the constants were chosen by the bodies' share of a core with sway's
-// (BM_CelestialShare under sway, three runs each): 28.8-31.0 % against 30.0-34.6 % for the boxes
-// alone; joining more (a request at 4-20 µs) moved the cost into the program's copies.
+// and given as damage, which the compositor repaints box by box. The constants were chosen by the
+// bodies' share of a core with the compositor's: joining this far costs both less than the boxes
+// alone, and joining more moved the cost into the program's copies.
 inline constexpr PresentCost WAYLAND_BUFFERS_COST{1000, 65, 4, 0.8, true};
 
 // Joins boxes into groups, each shown as the box that bounds it, so that the present's modelled

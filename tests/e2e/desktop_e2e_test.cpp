@@ -187,6 +187,11 @@ void expect_full_screen_and_back(const Screen& screen) {
     XServer server(screen);
     Program program(server);
     ASSERT_TRUE(program.choose("1", {}, BODIES_CAPTION)) << name(screen) << program.error_output();
+    // The program fits its window to the frame once the window manager has framed it; a loaded
+    // window manager may grant that fit after the caption has changed, and F11 gives back the size
+    // the window had before it.
+    ASSERT_TRUE(eventually([&] { return server.work_area().contains(program.frame()); }, 5s))
+        << name(screen) << ": the frame inside the work area";
     const Rect windowed = program.client_area();
     const Image before =
         bodies_at(program, windowed.width, windowed.height, scene_in(windowed.width, windowed.height).area);

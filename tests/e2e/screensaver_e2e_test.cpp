@@ -347,6 +347,10 @@ TEST(Xscreensaver, ActivatedItShowsTheChosenAnimationAndDeactivatedItEndsTheProg
         XServer server;
         XscreensaverSession xscreensaver(server, arguments);
         ASSERT_TRUE(xscreensaver.activate()) << xscreensaver.log();
+        // Blanked, the daemon takes its own seconds (a look for a GL visual, a screenshot) before
+        // it starts the program: the picture is waited for from the program's start.
+        ASSERT_TRUE(eventually([&] { return xscreensaver.hack_running(); }, 20s))
+            << arguments << ": never started" << xscreensaver.log();
         const bool fireworks = std::string(arguments).find("fireworks") != std::string::npos;
         EXPECT_TRUE(eventually(
             [&] {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
+// Empty where it cannot be read, as a file of /proc of a process that ends while it is read: the
+// stream's insertion takes the read's failure, which its iterators would throw.
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The NUL-separated words of a file of /proc; none once its process has ended, as it may while
@@ -142,12 +147,20 @@ TEST_F(NewUser, XscreensaversSettingsListThemAfterTheOneStepAndTheirPreviewAndTh
 
     start_as_user({"xscreensaver", "-no-splash"});
     ASSERT_TRUE(eventually([&] { return run_as_user({"xscreensaver-command", "-select", "2"}) == 0; }, 10s)) << log();
+    // Blanked, the daemon takes its own seconds before it starts the program: the picture is
+    // waited for from the program's start.
+    EXPECT_TRUE(eventually(
+        [&] {
+            return std::ranges::any_of(running_programs(server.display_name()),
+                                       [](const std::vector<std::string>& words) {
+                                           return std::ranges::find(words, "fireworks") != words.end();
+                                       });
+        },
+        20s))
+        << log();
     EXPECT_TRUE(
         eventually([&] { return shows_fireworks_alone(capture_window(server.connection(), server.root())); }, 15s))
         << log();
-    EXPECT_TRUE(std::ranges::any_of(running_programs(server.display_name()), [](const std::vector<std::string>& words) {
-        return std::ranges::find(words, "fireworks") != words.end();
-    }));
 }
 
 // With a ~/.xscreensaver of its own, of three hacks and the second chosen, the two entries come
@@ -167,6 +180,7 @@ TEST_F(NewUser, AnOlderXscreensaverFileKeepsItsListAndChoiceAndGainsTheTwoEntrie
 
     start_as_user({"xscreensaver", "-no-splash"});
     ASSERT_TRUE(eventually([&] { return run_as_user({"xscreensaver-command", "-select", "4"}) == 0; }, 10s)) << log();
+    EXPECT_TRUE(eventually([&] { return !running_programs(server.display_name()).empty(); }, 20s)) << log();
     EXPECT_TRUE(eventually([&] { return shows_bodies_over(capture_window(server.connection(), server.root())); }, 15s))
         << log();
 }

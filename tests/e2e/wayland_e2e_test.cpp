@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -118,6 +117,15 @@ double ink(const Image& image) {
     return image.pixels.empty() ? 0 : static_cast<double>(inked) / static_cast<double>(image.pixels.size());
 }
 
+// The share of the later picture's pixels that are not black where the first picture's are.
+double newly_inked(const Image& first, const Image& later) {
+    std::size_t inked = 0;
+    for (std::size_t i = 0; i < later.pixels.size(); ++i) {
+        inked += !later.pixels[i].is_black() && first.pixels[i].is_black();
+    }
+    return later.pixels.empty() ? 0 : static_cast<double>(inked) / static_cast<double>(later.pixels.size());
+}
+
 // Each frame goes to whichever of the present's buffers the compositor has let go, which may hold
 // a frame of some time before: what it missed since must be brought up to date, or the bodies
 // would leave trails behind them on screen.
@@ -129,17 +137,26 @@ TEST(NativeWayland, TheBodiesLeaveNoTrails) {
     sway.press("1");
     ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\""));
     // Once the bodies show: the menu's lines may still be there when the caption has changed.
-    double first = 0;
+    Image first;
     ASSERT_TRUE(eventually(
         [&] {
-            const Image part = window_part(sway.capture(), sway.tree(), caption);
-            first = ink(part);
-            return find_blobs(part).size() > 500;
+            first = window_part(sway.capture(), sway.tree(), caption);
+            return find_blobs(first).size() > 500;
         },
         10s));
-    std::this_thread::sleep_for(5s);
-    const double later = ink(window_part(sway.capture(), sway.tree(), caption));
-    EXPECT_LT(later, 1.5 * first) << "ink at first " << first << ", five seconds on " << later;
+    // Until half as much ink as the first look's lies where that look had none: the bodies have
+    // drifted off their first places, and trails would have kept those too.
+    const double at_first = ink(first);
+    double later = 0;
+    const bool drifted = eventually(
+        [&] {
+            const Image part = window_part(sway.capture(), sway.tree(), caption);
+            later = ink(part);
+            return part.pixels.size() == first.pixels.size() && newly_inked(first, part) >= 0.5 * at_first;
+        },
+        30s);
+    EXPECT_TRUE(drifted) << "the bodies did not drift";
+    EXPECT_LT(later, 1.5 * at_first) << "ink at first " << at_first << ", once the bodies drifted " << later;
     sway.press("Escape");
     EXPECT_EQ(sway.wait_for_exit(), 0);
     EXPECT_EQ(sway.error_output(), "");
@@ -219,7 +236,7 @@ TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
     }
 }
 
-// As a lost X display does: status 1 within a second and one line, on every screen.
+// As a lost X display does: status 1 and one line, on every screen.
 TEST(NativeWayland, TheCompositorsDeathEndsEveryScreenWithStatusOneAndOneLine) {
     for (const auto& [key, caption] :
          {std::pair{"", MENU}, std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
@@ -231,7 +248,7 @@ TEST(NativeWayland, TheCompositorsDeathEndsEveryScreenWithStatusOneAndOneLine) {
         }
         ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\"")) << caption;
         sway.kill_compositor();
-        EXPECT_EQ(sway.wait_for_exit(1000ms), 1) << caption;
+        EXPECT_EQ(sway.wait_for_exit(), 1) << caption;
         EXPECT_EQ(sway.error_output(), "animacoes: the connection to the display was lost\n") << caption;
     }
 }

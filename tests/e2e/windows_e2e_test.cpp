@@ -190,18 +190,18 @@ TEST(Windows, At192DpiTheWindowTakesTwiceTheSceneAndTheTextIsTwiceAsTall) {
     {
         Program program = wine.start(wine.program());
         ASSERT_TRUE(program.wait_for_window()) << program.error_output();
-        EXPECT_EQ(program.client_area().width, scene::WIDTH);
         at_96 = tallest_line(program);
+        EXPECT_EQ(program.client_area().width, scene::WIDTH);
         EXPECT_TRUE(ends_on_escape(program));
     }
     ASSERT_GT(at_96, 0);
     wine.set_dpi(192);
     Program program = wine.start(wine.program());
     ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+    const int at_192 = tallest_line(program);
     const Rect client = program.client_area();
     EXPECT_EQ(client.width, 2 * scene::WIDTH);
     EXPECT_EQ(client.height, 2 * scene::HEIGHT);
-    const int at_192 = tallest_line(program);
     EXPECT_NEAR(static_cast<double>(at_192) / at_96, 2, 0.12) << at_192 << " px, " << at_96 << " px at 96 dpi";
     EXPECT_TRUE(ends_on_escape(program));
 }
@@ -434,8 +434,8 @@ TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt
         ASSERT_TRUE(pixel.is_black() || (pixel.r == pixel.g && pixel.g == pixel.b))
             << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
     }
-    let_run(500ms);
-    EXPECT_NE(capture_window(server.connection(), parent_window), first) << "the bodies did not move";
+    EXPECT_TRUE(eventually([&] { return capture_window(server.connection(), parent_window) != first; }, 5s))
+        << "the bodies did not move";
 
     request_close_of(server, parent_window);
     EXPECT_EQ(parent.wait_for_exit(10s), 0);

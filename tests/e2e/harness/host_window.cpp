@@ -40,23 +40,8 @@ void HostWindow::resize(int width, int height) {
     XSync(server_->connection(), False);
 }
 
-void HostWindow::cover(const Rect& area) {
-    Display* display = server_->connection();
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    // As a pixel of a 24-bit TrueColor screen.
-    attributes.background_pixel = (static_cast<unsigned long>(COVER_COLOUR.r) << 16) |
-                                  (static_cast<unsigned long>(COVER_COLOUR.g) << 8) | COVER_COLOUR.b;
-    const Window over =
-        XCreateWindow(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
-                      static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel, &attributes);
-    XMapRaised(display, over);
-    XSync(display, False);
-    let_run(200ms);
-    XDestroyWindow(display, over);
-    XSync(display, False);
-}
+// At (0, 0) of the root window, its coordinates are the root's.
+void HostWindow::cover(const Rect& area) { cover_for_a_moment(*server_, area); }
 
 void HostWindow::destroy() {
     // After the server's end there is nothing left to destroy.

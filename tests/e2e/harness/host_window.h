@@ -25,7 +25,7 @@ public:
     std::string id_text() const;
 
     void resize(int width, int height);
-    // Shows a window of COVER_COLOUR over `area` of it for a moment, then takes it away again.
+    // cover_for_a_moment over `area` of it.
     void cover(const Rect& area);
     void destroy();
     Image capture() const;

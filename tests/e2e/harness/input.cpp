@@ -64,20 +64,30 @@ void move_pointer(XServer& server, int x, int y) {
 }
 
 void Program::cover(const Rect& area) {
-    Display* display = server_->connection();
     const Rect client = client_area();
+    cover_for_a_moment(*server_, {client.x + area.x, client.y + area.y, area.width, area.height});
+}
+
+void cover_for_a_moment(XServer& server, const Rect& area) {
+    Display* display = server.connection();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     // As a pixel of a 24-bit TrueColor screen.
     attributes.background_pixel = (static_cast<unsigned long>(COVER_COLOUR.r) << 16) |
                                   (static_cast<unsigned long>(COVER_COLOUR.g) << 8) | COVER_COLOUR.b;
     const Window over =
-        XCreateWindow(display, DefaultRootWindow(display), client.x + area.x, client.y + area.y,
-                      static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0, CopyFromParent,
-                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+        XCreateWindow(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                      static_cast<unsigned>(area.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, over);
     XSync(display, False);
-    let_run(200ms);
+    // Until the screen shows it, so that what it covered has to be drawn again.
+    eventually(
+        [&] {
+            const Image shown = capture_window(display, over);
+            return !shown.pixels.empty() && shown.at(shown.width / 2, shown.height / 2) == COVER_COLOUR;
+        },
+        5s);
     XDestroyWindow(display, over);
     XSync(display, False);
 }

@@ -125,7 +125,10 @@ bool Program::wait_for_caption(const std::string& expected) {
 }
 
 bool Program::choose(const char* key, std::initializer_list<const char*> modifiers, const std::string& caption) {
-    if (!wait_for_window() || !wait_for_caption("Escolha uma Animação")) {
+    // A user's key comes once the menu shows: under Wine a key that comes before the window is
+    // Windows' active one goes nowhere.
+    if (!wait_for_window() || !wait_for_caption("Escolha uma Animação") ||
+        !eventually([&] { return find_bands(capture()).size() == 5; }, 10s)) {
         return false;
     }
     press(key, modifiers);

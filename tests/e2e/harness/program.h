@@ -38,7 +38,8 @@ public:
     std::string caption() const;
     bool wait_for_caption(const std::string& expected);
 
-    // From the menu, once shown, into the screen that `key` leads to; false if it never shows.
+    // From the menu, once its five lines show, into the screen that `key` leads to; false if either
+    // never shows.
     bool choose(const char* key, std::initializer_list<const char*> modifiers, const std::string& caption);
 
     // A press and release of `key`, with the modifier keys held around it, to the window.
@@ -50,8 +51,7 @@ public:
     // A signal to the program, as from kill(1) or Ctrl+C in its terminal.
     void signal(int number);
 
-    // Shows a window of COVER_COLOUR over `area` of ours (in our window's coordinates) for a
-    // moment, then takes it away again, as another program's window passing over ours does.
+    // cover_for_a_moment over `area` of ours, in our window's coordinates.
     void cover(const Rect& area);
 
     // Minimizes the window as a taskbar does (an ICCCM iconify, to the window manager), and
@@ -106,6 +106,10 @@ void press_in(XServer& server, XWindow window, const char* key, std::initializer
 // to a place on its screen, as a user's hand moves it.
 void request_close_of(XServer& server, XWindow window);
 void move_pointer(XServer& server, int x, int y);
+
+// Shows a window of COVER_COLOUR over `area` of the root window until the screen shows it, then takes
+// it away again, as another program's window passing over does.
+void cover_for_a_moment(XServer& server, const Rect& area);
 
 // A shown window of the server's whose caption (_NET_WM_NAME) is `caption`, such as a message box
 // of another process than the one started; 0 when there is none.

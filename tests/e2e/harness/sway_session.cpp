@@ -71,6 +71,17 @@ SwaySession::SwaySession(const std::vector<Output>& outputs) {
     if (!ready) {
         throw std::runtime_error("sway did not start (is the sway package installed?)");
     }
+    // A client binds its keyboard only while the seat has one: a virtual keyboard made for each key
+    // alone would come and go before the program had bound one for it. This one stays for the
+    // session, from before the program starts; it would press its key only long after the test.
+    keyboard_pid_ = spawn(as_unprivileged_user({"wtype", "-s", "1000000", "-k", "F24"}), environment_, -1, "/");
+    if (!eventually(
+            [&] {
+                return run({"swaymsg", "-t", "get_inputs"}).find("\"type\": \"keyboard\"") != std::string::npos;
+            },
+            10s)) {
+        throw std::runtime_error("sway never had wtype's keyboard (is the wtype package installed?)");
+    }
 }
 
 SwaySession::~SwaySession() {
@@ -78,6 +89,7 @@ SwaySession::~SwaySession() {
         kill(program_pid_, SIGKILL);
         waitpid(program_pid_, nullptr, 0);
     }
+    stop_child(keyboard_pid_);
     stop_child(sway_pid_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -107,8 +119,7 @@ std::string SwaySession::run(std::vector<std::string> command) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The virtual keyboard must exist a moment before its key, or the program never sees the key.
-void SwaySession::press(const char* key) { run({"wtype", "-s", "1500", "-k", key}); }
+void SwaySession::press(const char* key) { run({"wtype", "-k", key}); }
 
 std::string SwaySession::tree() { return run({"swaymsg", "-t", "get_tree"}); }
 

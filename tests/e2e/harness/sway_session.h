@@ -37,7 +37,7 @@ public:
     const std::vector<std::string>& environment() const { return environment_; }
     pid_t compositor_pid() const { return sway_pid_; }
 
-    // A press and release of `key`, from a virtual keyboard.
+    // A press and release of `key`, from a virtual keyboard of its own, while the session's stays.
     void press(const char* key);
 
     // What a command of the session (swaymsg, grim) writes on its standard output.
@@ -61,6 +61,7 @@ private:
     std::filesystem::path folder_;
     std::vector<std::string> environment_;
     pid_t sway_pid_ = -1;
+    pid_t keyboard_pid_ = -1;
     pid_t program_pid_ = -1;
     std::optional<int> status_;
 };

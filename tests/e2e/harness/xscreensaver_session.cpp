@@ -1,8 +1,11 @@
 // A real xscreensaver daemon on a private X server, with the program as its one hack.
 #include "xscreensaver_session.h"
 
+#include "platform/x11/property.h"
 #include "processes.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,7 +14,7 @@
 
 namespace e2e {
 
-XscreensaverSession::XscreensaverSession(XServer& server, const std::string& arguments) {
+XscreensaverSession::XscreensaverSession(XServer& server, const std::string& arguments) : server_(&server) {
     namespace fs = std::filesystem;
     folder_ = own_folder("xscreensaver");
     fs::create_directories(folder_ / "program" / "data");
@@ -42,19 +45,28 @@ XscreensaverSession::~XscreensaverSession() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-bool XscreensaverSession::command(const char* request) {
-    // The daemon answers once it has started; until then the command fails.
+bool XscreensaverSession::command(const char* request, bool blanked_after) {
+    // The daemon answers once it has started; until then the command fails. A command ended at its
+    // limit may still have been taken, and then the same command is refused ("already active"):
+    // it is sent until the daemon says it is in the state asked for.
     return eventually(
         [&] {
-            const pid_t pid = spawn(as_unprivileged_user({"xscreensaver-command", request}), environment_);
-            return wait_status(pid, 5s) == 0;
+            wait_status(spawn(as_unprivileged_user({"xscreensaver-command", request}), environment_), 5s);
+            return blanked() == blanked_after;
         },
-        10s);
+        20s);
 }
 
-bool XscreensaverSession::activate() { return command("-activate"); }
+bool XscreensaverSession::activate() { return command("-activate", true); }
 
-bool XscreensaverSession::deactivate() { return command("-deactivate"); }
+bool XscreensaverSession::deactivate() { return command("-deactivate", false); }
+
+bool XscreensaverSession::blanked() const {
+    Display* display = server_->connection();
+    const std::vector<long> status =
+        platform::x11::x11_cardinals(display, DefaultRootWindow(display), "_SCREENSAVER_STATUS", XA_INTEGER, 1);
+    return !status.empty() && status[0] != 0;
+}
 
 bool XscreensaverSession::hack_running() const {
     const std::filesystem::path program = folder_ / "program" / "animacoes";

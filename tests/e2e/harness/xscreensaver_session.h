@@ -20,9 +20,14 @@ public:
     XscreensaverSession(const XscreensaverSession&) = delete;
     XscreensaverSession& operator=(const XscreensaverSession&) = delete;
 
-    // xscreensaver-command's -activate and -deactivate; each true once the daemon took it.
+    // xscreensaver-command's -activate and -deactivate; each true once the daemon says the screen
+    // is blanked, or no longer.
     bool activate();
     bool deactivate();
+
+    // Whether the daemon says the screen is blanked or locked, on the root window
+    // (_SCREENSAVER_STATUS).
+    bool blanked() const;
 
     // Whether the program runs as the daemon's hack.
     bool hack_running() const;
@@ -31,8 +36,9 @@ public:
     std::string log() const;
 
 private:
-    bool command(const char* request);
+    bool command(const char* request, bool blanked_after);
 
+    XServer* server_;
     std::filesystem::path folder_;
     std::vector<std::string> environment_;
     pid_t daemon_pid_ = -1;
