@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -406,26 +407,52 @@ TEST(WindowsScreensaver, SlashSShowsTheBodiesOverTheWholeScreenUntilAKeyOrAMoveO
     }
 }
 
+// A window of the test's own for /p, made by preview_window.exe under Wine (a top-level window, or
+// with "dialog" a dialog with a small child): its program, the handle it wrote of the window to
+// pass, and its top-level window on the X server, once both are there.
+struct PreviewHost {
+    PreviewHost(XServer& server, const Wine& wine, const std::string& kind)
+        : handle_file(wine.unpacked() / "handle"), program(wine.start(copied(wine), arguments(handle_file, kind))) {
+        if (!eventually(
+                [&] {
+                    std::ifstream in(handle_file);
+                    return static_cast<bool>(in >> handle);
+                },
+                30s)) {
+            throw std::runtime_error("preview_window.exe wrote no handle: " + program.error_output());
+        }
+        if (!eventually([&] { return (window = find_window_captioned(server, "animacoes preview")) != 0; }, 10s)) {
+            throw std::runtime_error("preview_window.exe's window never showed");
+        }
+    }
+
+    std::filesystem::path handle_file;
+    Program program;
+    std::string handle;
+    XWindow window = 0;
+
+private:
+    static std::filesystem::path copied(const Wine& wine) {
+        const std::filesystem::path preview = wine.unpacked() / "preview_window.exe";
+        std::filesystem::copy_file(windows_build() / "preview_window.exe", preview);
+        return preview;
+    }
+    static std::vector<std::string> arguments(const std::filesystem::path& handle_file, const std::string& kind) {
+        std::vector<std::string> words{"Z:" + handle_file.string()};
+        if (!kind.empty()) {
+            words.push_back(kind);
+        }
+        return words;
+    }
+};
+
 TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt) {
     XServer server;
     Wine wine(server);
-    const std::filesystem::path preview = wine.unpacked() / "preview_window.exe";
-    std::filesystem::copy_file(windows_build() / "preview_window.exe", preview);
-    const std::filesystem::path handle_file = wine.unpacked() / "handle";
-    Program parent = wine.start(preview, {"Z:" + handle_file.string()});
-    std::string handle;
-    ASSERT_TRUE(eventually(
-        [&] {
-            std::ifstream in(handle_file);
-            return static_cast<bool>(in >> handle);
-        },
-        30s))
-        << parent.error_output();
-    XWindow parent_window = 0;
-    ASSERT_TRUE(
-        eventually([&] { return (parent_window = find_window_captioned(server, "animacoes preview")) != 0; }, 10s));
+    PreviewHost parent(server, wine, "");
+    const XWindow parent_window = parent.window;
 
-    Program program = wine.start(screensaver(wine), {"/p", handle});
+    Program program = wine.start(screensaver(wine), {"/p", parent.handle});
     Image first;
     ASSERT_TRUE(eventually(
         [&] { return find_blobs(first = capture_window(server.connection(), parent_window)).size() > 300; }, 15s))
@@ -438,7 +465,7 @@ TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt
         << "the bodies did not move";
 
     request_close_of(server, parent_window);
-    EXPECT_EQ(parent.wait_for_exit(10s), 0);
+    EXPECT_EQ(parent.program.wait_for_exit(10s), 0);
     EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
 }
 
@@ -450,21 +477,8 @@ TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt
 TEST(WindowsScreensaver, SlashPOfADialogsChildWindowDrawsNothingAroundItAndEndsWithTheDialog) {
     XServer server;
     Wine wine(server);
-    const std::filesystem::path preview = wine.unpacked() / "preview_window.exe";
-    std::filesystem::copy_file(windows_build() / "preview_window.exe", preview);
-    const std::filesystem::path handle_file = wine.unpacked() / "handle";
-    Program dialog = wine.start(preview, {"Z:" + handle_file.string(), "dialog"});
-    std::string handle;
-    ASSERT_TRUE(eventually(
-        [&] {
-            std::ifstream in(handle_file);
-            return static_cast<bool>(in >> handle);
-        },
-        30s))
-        << dialog.error_output();
-    XWindow dialog_window = 0;
-    ASSERT_TRUE(
-        eventually([&] { return (dialog_window = find_window_captioned(server, "animacoes preview")) != 0; }, 10s));
+    PreviewHost dialog(server, wine, "dialog");
+    const XWindow dialog_window = dialog.window;
     // The child's place in the dialog, and the dialog's face around it (preview_window.cpp).
     constexpr Rect CHILD{24, 20, 152, 112};
     constexpr Rgb FACE{0, 0, 255};
@@ -472,7 +486,7 @@ TEST(WindowsScreensaver, SlashPOfADialogsChildWindowDrawsNothingAroundItAndEndsW
         return x >= CHILD.x && x < CHILD.x + CHILD.width && y >= CHILD.y && y < CHILD.y + CHILD.height;
     };
 
-    Program program = wine.start(screensaver(wine), {"/p", handle});
+    Program program = wine.start(screensaver(wine), {"/p", dialog.handle});
     // The greys of the bodies inside the child, where Wine shows them.
     int grey = 0;
     eventually(
@@ -502,7 +516,7 @@ TEST(WindowsScreensaver, SlashPOfADialogsChildWindowDrawsNothingAroundItAndEndsW
     EXPECT_EQ(program.error_output().find("animacoes:"), std::string::npos) << program.error_output();
 
     request_close_of(server, dialog_window);
-    EXPECT_EQ(dialog.wait_for_exit(10s), 0);
+    EXPECT_EQ(dialog.program.wait_for_exit(10s), 0);
     EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
 }
 
