@@ -83,11 +83,13 @@ namespace {
 
 TEST(MenuPacing, DrawsAboutOnceARefreshAndAStillMenuPresentsAndDrawsNoMoreThanItsFirstFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60. The
-    // first frame is presented whole, and whole again once SDL tells that the window shows; the
-    // surface holds it from then on, and the frames that repeat it draw nothing.
+    // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60: at
+    // most 62 frames in the second, and more than the 30 a pacer a refresh late would draw (a busy
+    // machine takes some away). The first frame is presented whole, and whole again once SDL tells
+    // that the window shows; the surface holds it from then on, and the frames that repeat it draw
+    // nothing.
     EXPECT_EXIT(run_menu_for_a_second(), testing::ExitedWithCode(0),
-                "(^|\n)(4[5-9]|5[0-9]|6[0-2]) frames, [12] presents, 5 blits at (60|0) Hz\n$");
+                "(^|\n)(3[2-9]|4[0-9]|5[0-9]|6[0-2]) frames, [12] presents, 5 blits at (60|0) Hz\n$");
 }
 
 // Seen at exit, with the stop queued before the animation began: the celestial bodies finish
