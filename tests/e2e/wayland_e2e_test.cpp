@@ -27,6 +27,13 @@ Rect rect_of(const std::string& tree, const std::string& name) {
     return found;
 }
 
+// Whether the tree's node of that name has the focus: its own "focused" comes before its name.
+bool focused(const std::string& tree, const std::string& name) {
+    const std::size_t named = tree.find("\"name\": \"" + name + "\"");
+    const std::size_t field = named == std::string::npos ? named : tree.rfind("\"focused\": ", named);
+    return field != std::string::npos && tree.compare(field, 15, "\"focused\": true") == 0;
+}
+
 // The part of the output inside the window's rectangle as the tree gives it, less its borders;
 // the tree is in points, the output in pixels, `scale` to a point.
 Image window_part(const Image& output, const std::string& tree, const std::string& caption, int scale = 1) {
@@ -225,10 +232,19 @@ TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
             sway.run({"swaymsg", "move", "container", "to", "output", other_name});
             EXPECT_TRUE(eventually([&] { return other.contains(rect_of(sway.tree(), caption)); }, 10s))
                 << where << ": moved";
+            // The program hears of the move (its surface entering the other output) once sway
+            // shows it there, which may be after the tree says so: an F11 before that would fill
+            // the output it was on.
+            EXPECT_TRUE(eventually(
+                [&] { return find_blobs(window_part(sway.capture(), sway.tree(), caption)).size() > 3; }, 10s))
+                << where << ": drawn on the other output";
             sway.run({"swaymsg", "focus", "output", other_name});
+            EXPECT_TRUE(eventually([&] { return focused(sway.tree(), caption); }, 10s)) << where << ": focused";
             sway.press("F11");
-            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == other; }, 10s))
-                << where << ": F11 fills the other output";
+            Rect filled{0, 0, 0, 0};
+            EXPECT_TRUE(eventually([&] { return (filled = rect_of(sway.tree(), caption)) == other; }, 10s))
+                << where << ": F11 fills the other output, not " << filled.width << " x " << filled.height << " at ("
+                << filled.x << ", " << filled.y << ")";
             sway.press("Escape");
             EXPECT_EQ(sway.wait_for_exit(), 0) << where;
             EXPECT_EQ(sway.error_output(), "") << where;
