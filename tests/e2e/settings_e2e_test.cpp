@@ -7,11 +7,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -249,6 +252,25 @@ struct Screensaver {
     void (*choose)(const std::string& theme, const fs::path& folder, const std::vector<std::string>& environment);
 };
 
+// Whether a session bus listens at its socket: its daemon binds it some moments after it starts,
+// and a client before then fails at once.
+bool accepts_connections(const fs::path& socket_path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socket_path.string();
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0) {
+        return false;
+    }
+    const bool connected = connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(client);
+    return connected;
+}
+
 void expect_each_entry_runs(const Screensaver& host) {
     const fs::path folder = own_folder("screensaver");
     InstalledPackage package(folder);
@@ -266,6 +288,10 @@ void expect_each_entry_runs(const Screensaver& host) {
                                                   "DBUS_SESSION_BUS_ADDRESS=" + bus,
                                                   "LANG=C.UTF-8"};
     const pid_t bus_daemon = spawn({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, environment);
+    if (!eventually([&] { return accepts_connections(folder / "bus"); }, 10s)) {
+        stop_child(bus_daemon);
+        FAIL() << "no session bus at " << bus;
+    }
     for (const bool fireworks : {false, true}) {
         const std::string theme = fireworks ? "screensavers-animacoes-fireworks" : "screensavers-animacoes";
         host.choose(theme, folder, environment);
