@@ -55,7 +55,7 @@ define build-preset
 endef
 
 .PHONY: all build run test test-sdl-only test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
-	bench-deps windows test-windows bench-windows
+	bench-deps windows test-windows bench-windows web serve-web
 
 all: build
 
@@ -156,6 +156,20 @@ bench-windows: windows bench-deps
 	$(call build-preset,bench)
 	ANIMACOES_WINDOWS_BUILD=$(CURDIR)/$(BUILD)/windows ./$(BUILD)/bench/wine_bench $(BENCH_FLAGS) \
 	  --benchmark_out=$(BUILD)/bench-wine.json
+
+# The program as a web page in build/web: index.html, animacoes.js, animacoes.wasm, animacoes.data
+# (the font) and animacoes-<version>-web.zip, for any static host. SDL2, FreeType and SDL2_ttf are
+# built once with Emscripten from this Debian's source packages into $XDG_CACHE_HOME/animacoes/web,
+# ~/.cache/animacoes/web without it (ANIMACOES_WEB_CACHE).
+web:
+	$(call install-packages,$(WEB_PACKAGES))
+	bash tools/web.sh
+
+# Serves build/web on 127.0.0.1 until interrupted; WEB_PORT chooses the port.
+WEB_PORT := 8000
+serve-web: web
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
 
 # The real-window suite's Windows pass: the zip's program and the installer under Wine, each test in
 # a private Xvfb and Wine prefix.
