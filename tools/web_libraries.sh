@@ -51,7 +51,7 @@ build() {
   local source=$1
   shift
   step emcmake cmake -S "$source" -B "$work/build-$(basename "$source")" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH=/ -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+    -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
   step cmake --build "$work/build-$(basename "$source")" -j "$jobs"
   step cmake --install "$work/build-$(basename "$source")"
 }
@@ -66,8 +66,8 @@ step apt-get "${apt[@]}" update
 sdl=$(echo "$work"/libsdl2-[0-9]*/)
 sdl=${sdl%/}
 config=$sdl/include/SDL_config_emscripten.h
-# The subsystems' common sources, and those that stand in for what the browser lacks: the generic
-# threads, since the library is built without pthreads, and no haptic devices.
+# The subsystems' common sources; the browser's locale and URL opener, which the header has no switch
+# for; and stand-ins for what the browser lacks: generic threads (no pthreads here), no haptics.
 folders=(src src/atomic src/audio src/cpuinfo src/dynapi src/events src/file src/haptic src/haptic/dummy
   src/hidapi src/joystick src/libm src/locale src/locale/emscripten src/misc src/misc/emscripten src/power
   src/render src/render/software src/sensor src/stdlib src/thread src/thread/generic src/timer src/video
@@ -96,9 +96,9 @@ for folder in "${folders[@]}"; do
   sources+=("$sdl/$folder"/*.c)
 done
 mkdir -p "$work/sdl-objects"
-# Each object is named after its source's path, which no two sources share, unlike some file names.
-(cd "$sdl" && printf '%s\n' "${sources[@]#"$sdl"/}" | step xargs -P "$jobs" -I '{}' \
-  sh -c 'emcc -O2 -DNDEBUG -Iinclude -Isrc -c "$1" -o "$2/$(echo "$1" | tr / _).o"' sh '{}' "$work/sdl-objects")
+# Objects are named after their sources' paths: two folders may hold sources of one name.
+(cd "$sdl" && printf '%s\n' "${sources[@]#"$sdl"/}" | step xargs -P "$jobs" -I '{}' sh -c \
+  'emcc -O2 -DNDEBUG -Iinclude -Isrc -c "$1" -o "$2/$(echo "$1" | tr / _).o"' sh '{}' "$work/sdl-objects")
 step emar rcs "$prefix/lib/libSDL2.a" "$work"/sdl-objects/*.o
 cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 rm "$prefix"/include/SDL2/SDL_test*.h
@@ -122,7 +122,7 @@ unset(_sdl2_prefix)
 EOF
 cat > "$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" << EOF
 set(PACKAGE_VERSION $version)
-if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION OR NOT PACKAGE_FIND_VERSION_MAJOR EQUAL 2)
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
   set(PACKAGE_VERSION_COMPATIBLE FALSE)
 else()
   set(PACKAGE_VERSION_COMPATIBLE TRUE)
