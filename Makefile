@@ -24,6 +24,8 @@ SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb libxtst-dev libxrandr-dev libpng-dev
 WINDOWS_PACKAGES := cmake make mingw-w64 dpkg-dev xz-utils librsvg2-bin icoutils nsis fonts-freefont-ttf base-files
 # The Windows program under Wine, in the harness's Xvfb.
 WINDOWS_TEST_PACKAGES := $(TEST_PACKAGES) $(WINDOWS_PACKAGES) wine wine64
+# Debian's Emscripten (nodejs comes with it), apt-get source's unpacking (dpkg-dev), and the page's font.
+WEB_PACKAGES := cmake make emscripten binaryen dpkg-dev xz-utils fonts-freefont-ttf
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json
 # At 3840 × 2160, the scene at scale 2: the window's frames against that screen's floor, and the shares.
