@@ -9,10 +9,6 @@ CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || 
 export CMAKE_BUILD_PARALLEL_LEVEL
 ANIMACOES_WEB_PREFIX=$(bash tools/web_libraries.sh)
 export ANIMACOES_WEB_PREFIX
-# The zip's files carry the commit's time.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && commit_time=$(git log -1 --format=%ct 2>/dev/null); then
-  export SOURCE_DATE_EPOCH=$commit_time
-fi
 cmake --preset web > /dev/null
 cmake --build --preset web
 ls -l build/web/index.html build/web/animacoes.js build/web/animacoes.wasm build/web/animacoes.data \
