@@ -84,11 +84,11 @@ screenshots:
 bench-deps:
 	$(call install-packages,$(BENCH_PACKAGES))
 
-# clang-tidy with .clang-tidy over the program's sources as the Linux build and the Windows build
-# compile them, each from its own compile_commands.json (the Windows build's needs its libraries,
-# which make windows builds once); and clang-format with .clang-format over every source. Any
-# finding fails.
-LINT_PACKAGES := $(RUN_PACKAGES) $(WINDOWS_PACKAGES) clang-tidy clang-format
+# clang-tidy with .clang-tidy over the program's sources as the Linux, Windows and web builds
+# compile them, each from its own compile_commands.json (the Windows and web builds' need their
+# libraries, which make windows and make web build once); and clang-format with .clang-format over
+# every source. Any finding fails.
+LINT_PACKAGES := $(RUN_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) clang-tidy clang-format
 FORMATTED := $(wildcard src/*.cpp src/*.h src/*/*.cpp src/*/*.h src/*/*/*.cpp src/*/*/*.h \
 	tests/*.cpp tests/*.h \
 	tests/e2e/*.cpp tests/e2e/*.h tests/e2e/harness/*.cpp tests/e2e/harness/*.h bench/*.cpp tools/*.cpp fuzz/*.cpp bench/*.h)
@@ -99,6 +99,9 @@ lint:
 	prefix=$$(bash tools/windows_libraries.sh) && ANIMACOES_WINDOWS_PREFIX=$$prefix cmake --preset windows > /dev/null
 	bash tools/lint_build.sh $(BUILD)/release $(JOBS)
 	bash tools/lint_build.sh $(BUILD)/windows $(JOBS)
+	prefix=$$(bash tools/web_libraries.sh) && ANIMACOES_WEB_PREFIX=$$prefix NODE_PATH=/usr/share/nodejs \
+	  cmake --preset web > /dev/null
+	bash tools/lint_build.sh $(BUILD)/web $(JOBS)
 	clang-format --dry-run --Werror $(FORMATTED)
 
 build: deps
