@@ -1,0 +1,178 @@
+// The web build in headless Chromium: the page of ANIMACOES_WEB_BUILD served on 127.0.0.1, each
+// test with a browser of its own, worked from the keyboard and seen in its screenshots.
+#include "browser.h"
+#include "expect.h"
+#include "served_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+constexpr const char* ENDED_MESSAGE = "O programa terminou. Recarregue a página para o iniciar de novo.";
+constexpr const char* ENDED_LOG = "animacoes: status 0";
+
+// Counts the canvas's putImageData calls, which put each frame on the page.
+constexpr const char* COUNT_FRAMES = R"(
+(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.animacoesFramesPut = 0;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        ++window.animacoesFramesPut;
+        return put.apply(this, args);
+    };
+})();
+)";
+
+// The folder make web left the page in; empty when ANIMACOES_WEB_BUILD names none with a page.
+std::filesystem::path web_build() {
+    const char* folder = std::getenv("ANIMACOES_WEB_BUILD");
+    if (!folder || !std::filesystem::exists(std::filesystem::path(folder) / "index.html")) {
+        return {};
+    }
+    return folder;
+}
+
+struct Viewport {
+    int width, height;
+    double device_scale;
+};
+
+class Web : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path folder = web_build();
+        if (folder.empty()) {
+            GTEST_SKIP() << "ANIMACOES_WEB_BUILD names no folder with index.html: run make test-web";
+        }
+        served_.emplace(folder);
+        browser_.emplace();
+    }
+
+    // Every test's page says no error, from the program or the browser.
+    void TearDown() override {
+        if (!browser_) {
+            return;
+        }
+        for (const ConsoleEntry& entry : browser_->errors()) {
+            ADD_FAILURE() << entry.level << ": " << entry.text;
+        }
+    }
+
+    // The page at the viewport's size, once its title is the menu's; false if it never is.
+    bool open(Viewport viewport) {
+        browser_->set_viewport(viewport.width, viewport.height, viewport.device_scale);
+        browser_->run_first_on_every_document(COUNT_FRAMES);
+        browser_->navigate(served_->url("index.html"));
+        return title_becomes(MENU_CAPTION);
+    }
+
+    std::string title() { return browser_->evaluate("document.title").get<std::string>(); }
+
+    bool title_becomes(const std::string& expected) {
+        return eventually([&] { return title() == expected; }, 20s);
+    }
+
+    std::string said() {
+        std::string lines;
+        for (const ConsoleEntry& entry : browser_->console()) {
+            lines += "\n  " + entry.level + ": " + entry.text;
+        }
+        return lines;
+    }
+
+    Look look() {
+        return [this] { return browser_->screenshot(); };
+    }
+
+    // Escape, then the page's ending: its message shown and the ordinary status logged.
+    testing::AssertionResult ends_on_escape() {
+        browser_->press("Escape");
+        const auto logged = [&] {
+            for (const ConsoleEntry& entry : browser_->console()) {
+                if (entry.level == "log" && entry.text == ENDED_LOG) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const std::string shown_message =
+            "(() => { const m = document.getElementById('message');"
+            " return m && !m.hidden && getComputedStyle(m).display !== 'none' ? m.textContent.trim() : ''; })()";
+        const bool ended = eventually(logged, 10s);
+        const bool told = eventually([&] { return browser_->evaluate(shown_message) == ENDED_MESSAGE; }, 10s);
+        if (ended && told) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "after Escape, the message shown: \""
+                                           << browser_->evaluate(shown_message).get<std::string>()
+                                           << "\"; the console:" << said();
+    }
+
+    // The frames the page put a second over a few seconds of the animation, by the page's clock.
+    void print_frames_a_second(const char* animation) {
+        const std::string count = "[window.animacoesFramesPut, performance.now()]";
+        const Json before = browser_->evaluate(count);
+        let_run(3s);
+        const Json after = browser_->evaluate(count);
+        const double frames = after[0].get<double>() - before[0].get<double>();
+        const double seconds = (after[1].get<double>() - before[1].get<double>()) / 1000;
+        std::cout << animation << ": " << frames / seconds << " frames a second put on the canvas\n";
+        RecordProperty(std::string(animation) + "_frames_a_second", std::to_string(frames / seconds));
+    }
+
+    std::optional<ServedFolder> served_;
+    std::optional<Browser> browser_;
+};
+
+class WebMenu : public Web, public testing::WithParamInterface<Viewport> {};
+
+// The canvas fills the viewport at the device's pixels; the scene is drawn at the scale at which
+// it fits, centred.
+TEST_P(WebMenu, ShowsItsFiveLinesAtTheirPointsUnderItsTitleAndEndsOnEscape) {
+    const Viewport viewport = GetParam();
+    ASSERT_TRUE(open(viewport)) << "title: " << title() << said();
+    EXPECT_EQ(browser_->evaluate("document.getElementById('message').hidden"), true);
+    Image image;
+    const bool shown = eventually([&] { return lines_at_their_points(image = browser_->screenshot()); }, 10s);
+    EXPECT_EQ(image.width, static_cast<int>(viewport.width * viewport.device_scale));
+    EXPECT_EQ(image.height, static_cast<int>(viewport.height * viewport.device_scale));
+    EXPECT_TRUE(shown) << find_bands(image).size() << " lines in a picture of " << image.width << " x "
+                       << image.height;
+    EXPECT_TRUE(ends_on_escape());
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewports, WebMenu, testing::Values(Viewport{1920, 1080, 1}, Viewport{1366, 768, 2}),
+                         [](const testing::TestParamInfo<Viewport>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    "AtScale" + std::to_string(static_cast<int>(info.param.device_scale));
+                         });
+
+TEST_F(Web, OneShowsTheBodiesDriftingUnderTheirTitleUntilEscape) {
+    ASSERT_TRUE(open({scene::WIDTH, scene::HEIGHT, 1})) << "title: " << title() << said();
+    ASSERT_TRUE(eventually([&] { return lines_at_their_points(browser_->screenshot()); }, 10s));
+    browser_->press("1");
+    ASSERT_TRUE(title_becomes(BODIES_CAPTION)) << "title: " << title() << said();
+    expect_about_a_thousand_grey_discs_drifting_slowly(look());
+    print_frames_a_second("celestial bodies");
+    EXPECT_TRUE(ends_on_escape());
+}
+
+TEST_F(Web, TwoShowsTheFireworksRisingUnderTheirTitleUntilEscape) {
+    ASSERT_TRUE(open({scene::WIDTH, scene::HEIGHT, 1})) << "title: " << title() << said();
+    ASSERT_TRUE(eventually([&] { return lines_at_their_points(browser_->screenshot()); }, 10s));
+    browser_->press("2");
+    ASSERT_TRUE(title_becomes(FIREWORKS_CAPTION)) << "title: " << title() << said();
+    expect_discs_of_the_fireworks_colours_rising(look());
+    print_frames_a_second("fireworks");
+    EXPECT_TRUE(ends_on_escape());
+}
+
+}  // namespace
