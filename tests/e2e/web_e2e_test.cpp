@@ -45,6 +45,10 @@ struct Viewport {
     double device_scale;
 };
 
+void PrintTo(const Viewport& viewport, std::ostream* out) {
+    *out << viewport.width << " x " << viewport.height << " at " << viewport.device_scale;
+}
+
 class Web : public testing::Test {
 protected:
     void SetUp() override {
@@ -62,7 +66,7 @@ protected:
             return;
         }
         for (const ConsoleEntry& entry : browser_->errors()) {
-            ADD_FAILURE() << entry.level << ": " << entry.text;
+            ADD_FAILURE() << entry.level << ": " << entry.text << (entry.url.empty() ? "" : " (" + entry.url + ")");
         }
     }
 
@@ -83,7 +87,7 @@ protected:
     std::string said() {
         std::string lines;
         for (const ConsoleEntry& entry : browser_->console()) {
-            lines += "\n  " + entry.level + ": " + entry.text;
+            lines += "\n  " + entry.level + ": " + entry.text + (entry.url.empty() ? "" : " (" + entry.url + ")");
         }
         return lines;
     }
@@ -111,9 +115,9 @@ protected:
         if (ended && told) {
             return testing::AssertionSuccess();
         }
-        return testing::AssertionFailure() << "after Escape, the message shown: \""
-                                           << browser_->evaluate(shown_message).get<std::string>()
-                                           << "\"; the console:" << said();
+        return testing::AssertionFailure()
+               << "after Escape, the message shown: \"" << browser_->evaluate(shown_message).get<std::string>()
+               << "\"; the console:" << said();
     }
 
     // The frames the page put a second over a few seconds of the animation, by the page's clock.
@@ -144,8 +148,7 @@ TEST_P(WebMenu, ShowsItsFiveLinesAtTheirPointsUnderItsTitleAndEndsOnEscape) {
     const bool shown = eventually([&] { return lines_at_their_points(image = browser_->screenshot()); }, 10s);
     EXPECT_EQ(image.width, static_cast<int>(viewport.width * viewport.device_scale));
     EXPECT_EQ(image.height, static_cast<int>(viewport.height * viewport.device_scale));
-    EXPECT_TRUE(shown) << find_bands(image).size() << " lines in a picture of " << image.width << " x "
-                       << image.height;
+    EXPECT_TRUE(shown) << find_bands(image).size() << " lines in a picture of " << image.width << " x " << image.height;
     EXPECT_TRUE(ends_on_escape());
 }
 

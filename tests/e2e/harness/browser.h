@@ -15,10 +15,11 @@
 namespace e2e {
 
 // A line of the page's console or log: its level ("log", "warning", "error", ...), or "exception"
-// for an exception nothing caught, and its text.
+// for an exception nothing caught, its text, and the address it names, if any.
 struct ConsoleEntry {
     std::string level;
     std::string text;
+    std::string url;
 };
 
 class Browser {
@@ -49,7 +50,8 @@ public:
     // The page's console and log so far, in order.
     std::vector<ConsoleEntry> console();
 
-    // What of them is an error: console.error, an uncaught exception, a log entry of level error.
+    // What of them is an error: console.error, an uncaught exception, a log entry of level error;
+    // but for the browser's own request of the site's icon, which no page asks for.
     std::vector<ConsoleEntry> errors();
 
     // What Chromium wrote on its stderr.

@@ -19,9 +19,9 @@ ServedFolder::ServedFolder(const std::filesystem::path& folder) : log_(own_folde
         throw std::runtime_error("cannot write " + log_.string());
     }
     // Unbuffered (-u): the line that says the port is written as soon as the server listens.
-    pid_ = spawn({"/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory",
-                  folder.string()},
-                 inherited_environment(), log, nullptr, log);
+    pid_ = spawn(
+        {"/usr/bin/python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", folder.string()},
+        inherited_environment(), log, nullptr, log);
     close(log);
     const std::regex serving(R"(Serving HTTP on \S+ port (\d+))");
     std::smatch found;
