@@ -19,13 +19,21 @@ using namespace e2e;
 constexpr const char* ENDED_MESSAGE = "O programa terminou. Recarregue a página para o iniciar de novo.";
 constexpr const char* ENDED_LOG = "animacoes: status 0";
 
-// Counts the canvas's putImageData calls, which put each frame on the page.
+// Counts the canvas's putImageData calls, and the frames they make: a frame may put several
+// boxes, all in one run of the page's script, which ends before its microtasks run.
 constexpr const char* COUNT_FRAMES = R"(
 (() => {
     const put = CanvasRenderingContext2D.prototype.putImageData;
-    window.animacoesFramesPut = 0;
+    let inFrame = false;
+    window.animacoesPuts = 0;
+    window.animacoesFrames = 0;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        ++window.animacoesFramesPut;
+        ++window.animacoesPuts;
+        if (!inFrame) {
+            inFrame = true;
+            ++window.animacoesFrames;
+            queueMicrotask(() => { inFrame = false; });
+        }
         return put.apply(this, args);
     };
 })();
@@ -120,16 +128,17 @@ protected:
                << "\"; the console:" << said();
     }
 
-    // The frames the page put a second over a few seconds of the animation, by the page's clock.
+    // The frames the page drew a second over a few seconds of the animation, by the page's clock,
+    // and the boxes it put on the canvas.
     void print_frames_a_second(const char* animation) {
-        const std::string count = "[window.animacoesFramesPut, performance.now()]";
+        const std::string count = "[window.animacoesFrames, window.animacoesPuts, performance.now()]";
         const Json before = browser_->evaluate(count);
         let_run(3s);
         const Json after = browser_->evaluate(count);
-        const double frames = after[0].get<double>() - before[0].get<double>();
-        const double seconds = (after[1].get<double>() - before[1].get<double>()) / 1000;
-        std::cout << animation << ": " << frames / seconds << " frames a second put on the canvas\n";
-        RecordProperty(std::string(animation) + "_frames_a_second", std::to_string(frames / seconds));
+        const double seconds = (after[2].get<double>() - before[2].get<double>()) / 1000;
+        const double frames = (after[0].get<double>() - before[0].get<double>()) / seconds;
+        const double puts = (after[1].get<double>() - before[1].get<double>()) / seconds;
+        std::cout << animation << ": " << frames << " frames a second, " << puts << " boxes put a second\n";
     }
 
     std::optional<ServedFolder> served_;
