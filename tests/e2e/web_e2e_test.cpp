@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,15 @@ std::filesystem::path web_build() {
     return folder;
 }
 
+std::string line_of(const ConsoleEntry& entry) {
+    return entry.source + " " + entry.level + ": " + entry.text + (entry.url.empty() ? "" : " (" + entry.url + ")");
+}
+
+// #message's text while it is shown; empty while it is hidden.
+constexpr const char* SHOWN_MESSAGE =
+    "(() => { const m = document.getElementById('message');"
+    " return m && !m.hidden && getComputedStyle(m).display !== 'none' ? m.textContent.trim() : ''; })()";
+
 struct Viewport {
     int width, height;
     double device_scale;
@@ -60,29 +71,37 @@ void PrintTo(const Viewport& viewport, std::ostream* out) {
 class Web : public testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path folder = web_build();
-        if (folder.empty()) {
+        if (web_build().empty()) {
             GTEST_SKIP() << "ANIMACOES_WEB_BUILD names no folder with index.html: run make test-web";
         }
-        served_.emplace(folder);
         browser_.emplace();
     }
 
-    // Every test's page says no error, from the program or the browser.
+    // Every test's page says no error, from the program or the browser, but where it must.
     void TearDown() override {
-        if (!browser_) {
-            return;
+        if (browser_ && !errors_expected_) {
+            for (const ConsoleEntry& entry : browser_->errors()) {
+                ADD_FAILURE() << line_of(entry);
+            }
         }
-        for (const ConsoleEntry& entry : browser_->errors()) {
-            ADD_FAILURE() << entry.level << ": " << entry.text << (entry.url.empty() ? "" : " (" + entry.url + ")");
+        browser_.reset();
+        served_.reset();
+        if (!copy_.empty()) {
+            std::filesystem::remove_all(copy_);
         }
     }
 
-    // The page at the viewport's size, once its title is the menu's; false if it never is.
-    bool open(Viewport viewport) {
+    // The page of `folder` at the viewport's size.
+    void load(Viewport viewport, const std::filesystem::path& folder) {
+        served_.emplace(folder);
         browser_->set_viewport(viewport.width, viewport.height, viewport.device_scale);
         browser_->run_first_on_every_document(COUNT_FRAMES);
         browser_->navigate(served_->url("index.html"));
+    }
+
+    // The web build's page at the viewport's size, once its title is the menu's; false if it never is.
+    bool open(Viewport viewport) {
+        load(viewport, web_build());
         return title_becomes(MENU_CAPTION);
     }
 
@@ -95,7 +114,7 @@ protected:
     std::string said() {
         std::string lines;
         for (const ConsoleEntry& entry : browser_->console()) {
-            lines += "\n  " + entry.level + ": " + entry.text + (entry.url.empty() ? "" : " (" + entry.url + ")");
+            lines += "\n  " + line_of(entry);
         }
         return lines;
     }
@@ -109,22 +128,19 @@ protected:
         browser_->press("Escape");
         const auto logged = [&] {
             for (const ConsoleEntry& entry : browser_->console()) {
-                if (entry.level == "log" && entry.text == ENDED_LOG) {
+                if (entry.source == "console" && entry.level == "log" && entry.text == ENDED_LOG) {
                     return true;
                 }
             }
             return false;
         };
-        const std::string shown_message =
-            "(() => { const m = document.getElementById('message');"
-            " return m && !m.hidden && getComputedStyle(m).display !== 'none' ? m.textContent.trim() : ''; })()";
         const bool ended = eventually(logged, 10s);
-        const bool told = eventually([&] { return browser_->evaluate(shown_message) == ENDED_MESSAGE; }, 10s);
+        const bool told = eventually([&] { return browser_->evaluate(SHOWN_MESSAGE) == ENDED_MESSAGE; }, 10s);
         if (ended && told) {
             return testing::AssertionSuccess();
         }
         return testing::AssertionFailure()
-               << "after Escape, the message shown: \"" << browser_->evaluate(shown_message).get<std::string>()
+               << "after Escape, the message shown: \"" << browser_->evaluate(SHOWN_MESSAGE).get<std::string>()
                << "\"; the console:" << said();
     }
 
@@ -143,6 +159,9 @@ protected:
 
     std::optional<ServedFolder> served_;
     std::optional<Browser> browser_;
+    // A folder of the test's own, removed at its end.
+    std::filesystem::path copy_;
+    bool errors_expected_ = false;
 };
 
 class WebMenu : public Web, public testing::WithParamInterface<Viewport> {};
@@ -161,10 +180,13 @@ TEST_P(WebMenu, ShowsItsFiveLinesAtTheirPointsUnderItsTitleAndEndsOnEscape) {
     EXPECT_TRUE(ends_on_escape());
 }
 
-INSTANTIATE_TEST_SUITE_P(Viewports, WebMenu, testing::Values(Viewport{1920, 1080, 1}, Viewport{1366, 768, 2}),
+// The last, of another shape than the scene's: the scene between black bands above and below.
+INSTANTIATE_TEST_SUITE_P(Viewports, WebMenu,
+                         testing::Values(Viewport{1920, 1080, 1}, Viewport{1366, 768, 2}, Viewport{1280, 1024, 1.25}),
                          [](const testing::TestParamInfo<Viewport>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                    "AtScale" + std::to_string(static_cast<int>(info.param.device_scale));
+                                    "AtScale" + std::to_string(static_cast<int>(info.param.device_scale * 100)) +
+                                    "Percent";
                          });
 
 TEST_F(Web, OneShowsTheBodiesDriftingUnderTheirTitleUntilEscape) {
@@ -186,5 +208,39 @@ TEST_F(Web, TwoShowsTheFireworksRisingUnderTheirTitleUntilEscape) {
     print_frames_a_second("fireworks");
     EXPECT_TRUE(ends_on_escape());
 }
+
+class WebStartFailure : public Web, public testing::WithParamInterface<const char*> {};
+
+// Without one of its files the program cannot start, and the page says so: in one line on the
+// page, and to the console as an error.
+TEST_P(WebStartFailure, IsShownInOneLineAndGivenToTheConsoleAsAnError) {
+    errors_expected_ = true;
+    copy_ = own_folder("web");
+    for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(web_build())) {
+        if (file.is_regular_file() && file.path().filename() != GetParam()) {
+            std::filesystem::copy_file(file.path(), copy_ / file.path().filename());
+        }
+    }
+    load({scene::WIDTH, scene::HEIGHT, 1}, copy_);
+    std::string shown;
+    EXPECT_TRUE(
+        eventually([&] { return !(shown = browser_->evaluate(SHOWN_MESSAGE).get<std::string>()).empty(); }, 20s))
+        << "nothing shown; the console:" << said();
+    EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+    EXPECT_NE(shown, ENDED_MESSAGE);
+    const std::vector<ConsoleEntry> entries = browser_->console();
+    EXPECT_TRUE(
+        std::any_of(entries.begin(), entries.end(),
+                    [](const ConsoleEntry& entry) { return entry.source == "console" && entry.level == "error"; }))
+        << "no console.error; the console:" << said();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutOneFile, WebStartFailure,
+                         testing::Values("animacoes.js", "animacoes.wasm", "animacoes.data"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = std::string("Without_") + info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -180,17 +180,20 @@ std::vector<ConsoleEntry> Browser::console() {
         const std::string method = event.value("method", std::string());
         const Json& params = event.value("params", Json::object());
         if (method == "Runtime.consoleAPICalled") {
-            entries.push_back(
-                {params.value("type", std::string()), console_text(params.value("args", Json::array())), {}});
+            entries.push_back({"console",
+                               params.value("type", std::string()),
+                               console_text(params.value("args", Json::array())),
+                               {}});
         } else if (method == "Runtime.exceptionThrown") {
             const Json& details = params.at("exceptionDetails");
             const Json& exception = details.value("exception", Json::object());
-            entries.push_back({"exception", exception.value("description", details.value("text", std::string())),
+            entries.push_back({"exception", "error",
+                               exception.value("description", details.value("text", std::string())),
                                details.value("url", std::string())});
         } else if (method == "Log.entryAdded") {
             const Json& entry = params.at("entry");
-            entries.push_back({entry.value("level", std::string()), entry.value("text", std::string()),
-                               entry.value("url", std::string())});
+            entries.push_back({entry.value("source", std::string()), entry.value("level", std::string()),
+                               entry.value("text", std::string()), entry.value("url", std::string())});
         }
     }
     return entries;
@@ -199,7 +202,7 @@ std::vector<ConsoleEntry> Browser::console() {
 std::vector<ConsoleEntry> Browser::errors() {
     std::vector<ConsoleEntry> entries = console();
     std::erase_if(entries, [](const ConsoleEntry& entry) {
-        return (entry.level != "error" && entry.level != "exception") || entry.url.ends_with("/favicon.ico");
+        return entry.level != "error" || entry.url.ends_with("/favicon.ico");
     });
     return entries;
 }

@@ -14,9 +14,11 @@
 
 namespace e2e {
 
-// A line of the page's console or log: its level ("log", "warning", "error", ...), or "exception"
-// for an exception nothing caught, its text, and the address it names, if any.
+// A line of the page's console or log: where it comes from ("console" for the console's calls,
+// "exception" for an exception nothing caught, the log's own source otherwise), its level ("log",
+// "warning", "error", ...), its text, and the address it names, if any.
 struct ConsoleEntry {
+    std::string source;
     std::string level;
     std::string text;
     std::string url;
