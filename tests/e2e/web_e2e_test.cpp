@@ -50,6 +50,9 @@ std::filesystem::path web_build() {
     return folder;
 }
 
+// What make web leaves for a web server to serve.
+constexpr const char* PAGE_FILES[] = {"index.html", "animacoes.js", "animacoes.wasm", "animacoes.data"};
+
 std::string line_of(const ConsoleEntry& entry) {
     return entry.source + " " + entry.level + ": " + entry.text + (entry.url.empty() ? "" : " (" + entry.url + ")");
 }
@@ -189,25 +192,37 @@ INSTANTIATE_TEST_SUITE_P(Viewports, WebMenu,
                                     "Percent";
                          });
 
-TEST_F(Web, OneShowsTheBodiesDriftingUnderTheirTitleUntilEscape) {
+// An animation: the key that starts it from the menu, its title, what it shows, and its name.
+struct Animation {
+    const char* key;
+    const char* caption;
+    void (*expect_shown)(const Look&);
+    const char* name;
+};
+
+void PrintTo(const Animation& animation, std::ostream* out) { *out << animation.name; }
+
+class WebAnimation : public Web, public testing::WithParamInterface<Animation> {};
+
+TEST_P(WebAnimation, ItsKeyOnTheMenuShowsItUnderItsTitleUntilEscape) {
+    const Animation& animation = GetParam();
     ASSERT_TRUE(open({scene::WIDTH, scene::HEIGHT, 1})) << "title: " << title() << said();
     ASSERT_TRUE(eventually([&] { return lines_at_their_points(browser_->screenshot()); }, 10s));
-    browser_->press("1");
-    ASSERT_TRUE(title_becomes(BODIES_CAPTION)) << "title: " << title() << said();
-    expect_about_a_thousand_grey_discs_drifting_slowly(look());
-    print_frames_a_second("celestial bodies");
+    browser_->press(animation.key);
+    ASSERT_TRUE(title_becomes(animation.caption)) << "title: " << title() << said();
+    animation.expect_shown(look());
+    print_frames_a_second(animation.name);
     EXPECT_TRUE(ends_on_escape());
 }
 
-TEST_F(Web, TwoShowsTheFireworksRisingUnderTheirTitleUntilEscape) {
-    ASSERT_TRUE(open({scene::WIDTH, scene::HEIGHT, 1})) << "title: " << title() << said();
-    ASSERT_TRUE(eventually([&] { return lines_at_their_points(browser_->screenshot()); }, 10s));
-    browser_->press("2");
-    ASSERT_TRUE(title_becomes(FIREWORKS_CAPTION)) << "title: " << title() << said();
-    expect_discs_of_the_fireworks_colours_rising(look());
-    print_frames_a_second("fireworks");
-    EXPECT_TRUE(ends_on_escape());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Animations, WebAnimation,
+    testing::Values(Animation{"1", BODIES_CAPTION, expect_about_a_thousand_grey_discs_drifting_slowly,
+                              "celestial bodies"},
+                    Animation{"2", FIREWORKS_CAPTION, expect_discs_of_the_fireworks_colours_rising, "fireworks"}),
+    [](const testing::TestParamInfo<Animation>& info) {
+        return info.param.key == std::string("1") ? "OneShowsTheBodiesDrifting" : "TwoShowsTheFireworksRising";
+    });
 
 class WebStartFailure : public Web, public testing::WithParamInterface<const char*> {};
 
@@ -216,9 +231,9 @@ class WebStartFailure : public Web, public testing::WithParamInterface<const cha
 TEST_P(WebStartFailure, IsShownInOneLineAndGivenToTheConsoleAsAnError) {
     errors_expected_ = true;
     copy_ = own_folder("web");
-    for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(web_build())) {
-        if (file.is_regular_file() && file.path().filename() != GetParam()) {
-            std::filesystem::copy_file(file.path(), copy_ / file.path().filename());
+    for (const char* file : PAGE_FILES) {
+        if (file != std::string(GetParam())) {
+            std::filesystem::copy_file(web_build() / file, copy_ / file);
         }
     }
     load({scene::WIDTH, scene::HEIGHT, 1}, copy_);
@@ -235,8 +250,7 @@ TEST_P(WebStartFailure, IsShownInOneLineAndGivenToTheConsoleAsAnError) {
         << "no console.error; the console:" << said();
 }
 
-INSTANTIATE_TEST_SUITE_P(WithoutOneFile, WebStartFailure,
-                         testing::Values("animacoes.js", "animacoes.wasm", "animacoes.data"),
+INSTANTIATE_TEST_SUITE_P(WithoutOneFile, WebStartFailure, testing::Values(PAGE_FILES[1], PAGE_FILES[2], PAGE_FILES[3]),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = std::string("Without_") + info.param;
                              std::replace(name.begin(), name.end(), '.', '_');
