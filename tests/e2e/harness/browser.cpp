@@ -101,19 +101,27 @@ Browser::Browser() : folder_(own_folder("chromium")) {
         },
         30s);
     if (port == 0) {
-        stop_child(pid_);
-        throw std::runtime_error("Chromium never said its DevTools port: " + error_output());
+        const std::string said = error_output();
+        end();
+        throw std::runtime_error("Chromium never said its DevTools port: " + said);
     }
-    devtools_.emplace(port, path);
-    const Json target = devtools_->command("Target.createTarget", {{"url", "about:blank"}});
-    session_ = devtools_->command("Target.attachToTarget", {{"targetId", target.at("targetId")}, {"flatten", true}})
-                   .at("sessionId");
-    page("Page.enable");
-    page("Runtime.enable");
-    page("Log.enable");
+    try {
+        devtools_.emplace(port, path);
+        const Json target = devtools_->command("Target.createTarget", {{"url", "about:blank"}});
+        session_ = devtools_->command("Target.attachToTarget", {{"targetId", target.at("targetId")}, {"flatten", true}})
+                       .at("sessionId");
+        page("Page.enable");
+        page("Runtime.enable");
+        page("Log.enable");
+    } catch (...) {
+        end();
+        throw;
+    }
 }
 
-Browser::~Browser() {
+Browser::~Browser() { end(); }
+
+void Browser::end() {
     devtools_.reset();
     stop_child(pid_);
     std::error_code ignored;

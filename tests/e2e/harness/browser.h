@@ -60,6 +60,8 @@ public:
     std::string error_output() const;
 
 private:
+    // Chromium ended and its folder removed.
+    void end();
     Json page(const std::string& method, const Json& params = Json::object());
 
     std::filesystem::path folder_;

@@ -120,7 +120,7 @@ bool WebSocket::fill(std::size_t count, std::chrono::steady_clock::time_point de
     return true;
 }
 
-void WebSocket::send_frame(int opcode, const std::string& payload) {
+void WebSocket::send_frame(int opcode, const std::string& payload) const {
     std::string frame(1, static_cast<char>(0x80 | opcode));
     const std::size_t length = payload.size();
     if (length < 126) {

@@ -25,7 +25,7 @@ public:
 private:
     // Reads until the buffer holds `count` bytes; false if the deadline passes first.
     bool fill(std::size_t count, std::chrono::steady_clock::time_point deadline);
-    void send_frame(int opcode, const std::string& payload);
+    void send_frame(int opcode, const std::string& payload) const;
 
     int socket_ = -1;
     std::string buffer_;
