@@ -24,6 +24,8 @@ SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb libxtst-dev libxrandr-dev libpng-dev
 WINDOWS_PACKAGES := cmake make mingw-w64 dpkg-dev xz-utils librsvg2-bin icoutils nsis fonts-freefont-ttf base-files
 # The Windows program under Wine, in the harness's Xvfb.
 WINDOWS_TEST_PACKAGES := $(TEST_PACKAGES) $(WINDOWS_PACKAGES) wine wine64
+# Debian's Emscripten (nodejs comes with it), apt-get source's unpacking (dpkg-dev), and the page's font.
+WEB_PACKAGES := cmake make emscripten binaryen dpkg-dev xz-utils fonts-freefont-ttf
 # Headless Chromium, the harness's DevTools client's JSON and its screenshots' PNG, and the server
 # of the page.
 WEB_TEST_PACKAGES := $(TEST_PACKAGES) chromium nlohmann-json3-dev libpng-dev python3
@@ -58,7 +60,7 @@ define build-preset
 endef
 
 .PHONY: all build run test test-sdl-only test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
-	bench-deps windows test-windows bench-windows test-web
+	bench-deps windows test-windows bench-windows web serve-web test-web
 
 all: build
 
@@ -85,11 +87,11 @@ screenshots:
 bench-deps:
 	$(call install-packages,$(BENCH_PACKAGES))
 
-# clang-tidy with .clang-tidy over the program's sources as the Linux build and the Windows build
-# compile them, each from its own compile_commands.json (the Windows build's needs its libraries,
-# which make windows builds once); and clang-format with .clang-format over every source. Any
-# finding fails.
-LINT_PACKAGES := $(RUN_PACKAGES) $(WINDOWS_PACKAGES) clang-tidy clang-format
+# clang-tidy with .clang-tidy over the program's sources as the Linux, Windows and web builds
+# compile them, each from its own compile_commands.json (the Windows and web builds' need their
+# libraries, which make windows and make web build once); and clang-format with .clang-format over
+# every source. Any finding fails.
+LINT_PACKAGES := $(RUN_PACKAGES) $(WINDOWS_PACKAGES) $(WEB_PACKAGES) clang-tidy clang-format
 FORMATTED := $(wildcard src/*.cpp src/*.h src/*/*.cpp src/*/*.h src/*/*/*.cpp src/*/*/*.h \
 	tests/*.cpp tests/*.h \
 	tests/e2e/*.cpp tests/e2e/*.h tests/e2e/harness/*.cpp tests/e2e/harness/*.h bench/*.cpp tools/*.cpp fuzz/*.cpp bench/*.h)
@@ -100,6 +102,9 @@ lint:
 	prefix=$$(bash tools/windows_libraries.sh) && ANIMACOES_WINDOWS_PREFIX=$$prefix cmake --preset windows > /dev/null
 	bash tools/lint_build.sh $(BUILD)/release $(JOBS)
 	bash tools/lint_build.sh $(BUILD)/windows $(JOBS)
+	prefix=$$(bash tools/web_libraries.sh) && ANIMACOES_WEB_PREFIX=$$prefix NODE_PATH=/usr/share/nodejs \
+	  cmake --preset web > /dev/null
+	bash tools/lint_build.sh $(BUILD)/web $(JOBS)
 	clang-format --dry-run --Werror $(FORMATTED)
 
 build: deps
@@ -159,6 +164,20 @@ bench-windows: windows bench-deps
 	$(call build-preset,bench)
 	ANIMACOES_WINDOWS_BUILD=$(CURDIR)/$(BUILD)/windows ./$(BUILD)/bench/wine_bench $(BENCH_FLAGS) \
 	  --benchmark_out=$(BUILD)/bench-wine.json
+
+# The program as a web page in build/web: index.html, animacoes.js, animacoes.wasm, animacoes.data
+# (the font) and animacoes-<version>-web.zip, for any static host. SDL2, FreeType and SDL2_ttf are
+# built once with Emscripten from this Debian's source packages into $XDG_CACHE_HOME/animacoes/web,
+# ~/.cache/animacoes/web without it (ANIMACOES_WEB_CACHE).
+web:
+	$(call install-packages,$(WEB_PACKAGES))
+	bash tools/web.sh
+
+# Serves build/web on 127.0.0.1 until interrupted; WEB_PORT chooses the port.
+WEB_PORT := 8000
+serve-web: web
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
 
 # The real-window suite's Windows pass: the zip's program and the installer under Wine, each test in
 # a private Xvfb and Wine prefix.

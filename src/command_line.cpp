@@ -100,7 +100,7 @@ RunOption run_option(std::string_view argument) {
         return no_run_option;
     }
     constexpr std::string_view NAMES[] = {"window-id", "root", "animation", "fps"};
-    const auto* found = std::ranges::find(NAMES, argument);
+    const auto* found = std::find(std::begin(NAMES), std::end(NAMES), argument);
     return static_cast<RunOption>(found - std::begin(NAMES));
 }
 

@@ -131,7 +131,7 @@ Choice choose(std::span<const SDL_Event> events) {
 void start_up() {
     platform::start_session();
     std::array<const char*, MENU_LINES.size()> texts{};
-    std::ranges::transform(MENU_LINES, texts.begin(), &MenuLine::text);
+    std::transform(MENU_LINES.begin(), MENU_LINES.end(), texts.begin(), [](const MenuLine& line) { return line.text; });
     font = platform::load_font(platform::default_font_candidates(), font_points(FONT_SIZE), texts);
     platform::close_at_shut_down([] { text_images.forget(); });
     screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT);

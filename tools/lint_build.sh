@@ -18,6 +18,13 @@ if [ "$target" != "$(c++ -dumpmachine)" ]; then
       */c++* | */"$target"/include) extra+=(--extra-arg=-isystem"$(realpath "$folder")") ;;
     esac
   done < <("$compiler" -xc++ -E -v - < /dev/null 2>&1 | sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/p')
+  # Emscripten's driver gives clang the sysroot that holds its C headers; its SDL 1 headers there
+  # stay out of the way of SDL 2's. Its programs catch no exceptions (a throw aborts), and libc++
+  # throws in its inline code where libstdc++ calls out: an exception escaping main is no finding.
+  if sysroot=$("$compiler" --cflags 2>/dev/null | grep -o -- '--sysroot=[^ ]*'); then
+    extra+=(--extra-arg="$sysroot" --extra-arg=-isystem"${sysroot#--sysroot=}/include/compat"
+      --checks=-bugprone-exception-escape)
+  fi
 fi
 sed -n "s|^ *\"file\": \"\\($root/src/[^\"]*\\)\",\\{0,1\\}\$|\\1|p" "$commands" | sort -u |
   xargs -r -P "$jobs" -n 4 clang-tidy -p "$build" --quiet "${extra[@]}" 2>&1 |

@@ -22,7 +22,7 @@ std::vector<std::string>& reported() {
 
 void report_failure(const char* function) {
     std::vector<std::string>& told = reported();
-    if (std::ranges::find(told, function) == told.end()) {
+    if (std::find(told.begin(), told.end(), function) == told.end()) {
         std::fprintf(stderr, "animacoes: %s failed: %s\n", function, SDL_GetError());
         told.emplace_back(function);
     }

@@ -3,6 +3,7 @@
 #include "platform/doors.h"
 
 #include "platform/wayland/door.h"
+#include "platform/web/door.h"
 #include "platform/windows/door.h"
 #include "platform/x11/door.h"
 
@@ -17,8 +18,10 @@ struct DoorLine {
 };
 
 constexpr DoorLine DOORS[] = {
-#ifdef _WIN32
+#if defined(_WIN32)
     {"windows", windows::door},
+#elif defined(__EMSCRIPTEN__)
+    {"emscripten", web::door},
 #else
     {"x11", x11::door},
     {"wayland", wayland::door},

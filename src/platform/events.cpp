@@ -53,6 +53,8 @@ bool is_stop_request(const SDL_Event& event) {
     return event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
 }
 
-bool holds_stop_request(std::span<const SDL_Event> events) { return std::ranges::any_of(events, is_stop_request); }
+bool holds_stop_request(std::span<const SDL_Event> events) {
+    return std::any_of(events.begin(), events.end(), is_stop_request);
+}
 
 }  // namespace platform

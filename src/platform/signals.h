@@ -1,6 +1,6 @@
 // The signals that end the program from outside: SIGTERM, SIGINT and SIGHUP, heard from main's
-// first instruction on, and a write whose reader is gone. linux/signals.cpp and windows/signals.cpp
-// each give these.
+// first instruction on, and a write whose reader is gone. posix/, windows/ and web/ each give these
+// in their signals.cpp.
 #pragma once
 
 namespace platform {

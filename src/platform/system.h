@@ -1,6 +1,6 @@
 // What each operating system does its own way: where the program's words go, how sharp a sleep is,
-// the window's icon. posix/system.cpp and windows/system.cpp each give these; the one of the system
-// built for is built.
+// the window's icon. posix/, windows/ and web/ (the browser) each give these in their system.cpp; the
+// one of the system built for is built.
 #pragma once
 
 #include <cstdint>
