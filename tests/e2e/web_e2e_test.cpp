@@ -50,9 +50,6 @@ std::filesystem::path web_build() {
     return folder;
 }
 
-// What make web leaves for a web server to serve.
-constexpr const char* PAGE_FILES[] = {"index.html", "animacoes.js", "animacoes.wasm", "animacoes.data"};
-
 std::string line_of(const ConsoleEntry& entry) {
     return entry.source + " " + entry.level + ": " + entry.text + (entry.url.empty() ? "" : " (" + entry.url + ")");
 }
@@ -162,7 +159,7 @@ protected:
 
     std::optional<ServedFolder> served_;
     std::optional<Browser> browser_;
-    // A folder of the test's own, removed at its end.
+    // A folder of the test's own, removed at its end (its links, not what they name).
     std::filesystem::path copy_;
     bool errors_expected_ = false;
 };
@@ -230,10 +227,11 @@ class WebStartFailure : public Web, public testing::WithParamInterface<const cha
 // page, and to the console as an error.
 TEST_P(WebStartFailure, IsShownInOneLineAndGivenToTheConsoleAsAnError) {
     errors_expected_ = true;
+    // The page's folder as make web left it, but for the one file, each entry a link to its own.
     copy_ = own_folder("web");
-    for (const char* file : PAGE_FILES) {
-        if (file != std::string(GetParam())) {
-            std::filesystem::copy_file(web_build() / file, copy_ / file);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(web_build())) {
+        if (entry.path().filename() != GetParam()) {
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), copy_ / entry.path().filename());
         }
     }
     load({scene::WIDTH, scene::HEIGHT, 1}, copy_);
@@ -250,7 +248,8 @@ TEST_P(WebStartFailure, IsShownInOneLineAndGivenToTheConsoleAsAnError) {
         << "no console.error; the console:" << said();
 }
 
-INSTANTIATE_TEST_SUITE_P(WithoutOneFile, WebStartFailure, testing::Values(PAGE_FILES[1], PAGE_FILES[2], PAGE_FILES[3]),
+INSTANTIATE_TEST_SUITE_P(WithoutOneFile, WebStartFailure,
+                         testing::Values("animacoes.js", "animacoes.wasm", "animacoes.data"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = std::string("Without_") + info.param;
                              std::replace(name.begin(), name.end(), '.', '_');
