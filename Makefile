@@ -26,6 +26,9 @@ WINDOWS_PACKAGES := cmake make mingw-w64 dpkg-dev xz-utils librsvg2-bin icoutils
 WINDOWS_TEST_PACKAGES := $(TEST_PACKAGES) $(WINDOWS_PACKAGES) wine wine64
 # Debian's Emscripten (nodejs comes with it), apt-get source's unpacking (dpkg-dev), and the page's font.
 WEB_PACKAGES := cmake make emscripten binaryen dpkg-dev xz-utils fonts-freefont-ttf
+# Headless Chromium, the harness's DevTools client's JSON and its screenshots' PNG, and the server
+# of the page.
+WEB_TEST_PACKAGES := $(TEST_PACKAGES) chromium nlohmann-json3-dev libpng-dev python3
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json
 # At 3840 × 2160, the scene at scale 2: the window's frames against that screen's floor, and the shares.
@@ -57,7 +60,7 @@ define build-preset
 endef
 
 .PHONY: all build run test test-sdl-only test-sanitize test-debian13 memcheck bench package screenshots lint deps test-deps fuzz-deps \
-	bench-deps windows test-windows bench-windows web serve-web
+	bench-deps windows test-windows bench-windows web serve-web test-web
 
 all: build
 
@@ -182,6 +185,13 @@ test-windows: windows
 	$(call install-packages,$(WINDOWS_TEST_PACKAGES))
 	$(call build-preset,tests)
 	ctest --preset windows -j $(JOBS)
+
+# The real-window suite's web pass: the page make web leaves in build/web, served on 127.0.0.1 and
+# shown in headless Chromium, each test with a browser of its own.
+test-web: web
+	$(call install-packages,$(WEB_TEST_PACKAGES))
+	$(call build-preset,tests)
+	ctest --preset web -j $(JOBS)
 
 # make test on a minimal Debian 13 system, made once with debootstrap and kept in
 # ~/.cache/animacoes/debian-13 (ANIMACOES_DEBIAN13_CACHE), with a fresh clone of HEAD; as root.

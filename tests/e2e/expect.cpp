@@ -157,6 +157,10 @@ void expect_five_white_lines_centred(Program& program) {
 }
 
 void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program) {
+    expect_about_a_thousand_grey_discs_drifting_slowly([&] { return program.capture(); });
+}
+
+void expect_about_a_thousand_grey_discs_drifting_slowly(const Look& look) {
     using clock = std::chrono::steady_clock;
     Image first;
     clock::time_point first_taken;
@@ -169,7 +173,7 @@ void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program) {
     eventually(
         [&] {
             first_taken = clock::now();
-            first = program.capture();
+            first = look();
             return find_blobs(first).size() > 500 && bodies_alone(first);
         },
         10s);
@@ -200,7 +204,7 @@ void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program) {
     double seconds = 0;
     eventually(
         [&] {
-            later = program.capture();
+            later = look();
             seconds = std::chrono::duration<double>(clock::now() - first_taken).count();
             moves = drifts(before, later, 45 * seconds);
             return moves.size() > 500 && median(moves) > 3;
@@ -214,12 +218,16 @@ void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program) {
 }
 
 void expect_discs_of_the_fireworks_colours_rising(Program& program) {
+    expect_discs_of_the_fireworks_colours_rising([&] { return program.capture(); });
+}
+
+void expect_discs_of_the_fireworks_colours_rising(const Look& look) {
     Image first;
     // The caption changes before the first frame is shown, over the menu's grey text. Ten
     // fireworks at least, as a second after the start: with four, one pair that overlaps was a
     // quarter of them.
     auto fireworks_shown = [&] {
-        const std::vector<Blob> blobs = find_blobs(first = program.capture());
+        const std::vector<Blob> blobs = find_blobs(first = look());
         return blobs.size() >= 10 && std::ranges::none_of(blobs, [](const Blob& blob) {
                    return blob.colour.r == blob.colour.g && blob.colour.g == blob.colour.b;
                });
@@ -245,7 +253,7 @@ void expect_discs_of_the_fireworks_colours_rising(Program& program) {
     std::vector<double> sank;
     eventually(
         [&] {
-            const Image later = program.capture();
+            const Image later = look();
             rose = 0;
             sank.clear();
             for (const Blob& blob : find_blobs(later)) {

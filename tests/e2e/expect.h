@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace e2e {
 
 inline constexpr const char* MENU_CAPTION = "Escolha uma Animação";
@@ -60,11 +62,16 @@ bool inside(const Blob& blob, const Image& image);
 // each centred on its row, lines 4 and 5 apart.
 void expect_five_white_lines_centred(Program& program);
 
+// A fresh picture of what the program shows, each time it is called: a window's, a page's.
+using Look = std::function<Image()>;
+
 // The bodies, once their caption shows: 750 to 1000 grey discs, nearly all at most 11 px across,
 // that drift, each found again within a second's drift.
 void expect_about_a_thousand_grey_discs_drifting_slowly(Program& program);
+void expect_about_a_thousand_grey_discs_drifting_slowly(const Look& look);
 
 // The fireworks, once their caption shows: round yellow, orange and red discs that rise.
 void expect_discs_of_the_fireworks_colours_rising(Program& program);
+void expect_discs_of_the_fireworks_colours_rising(const Look& look);
 
 }  // namespace e2e
