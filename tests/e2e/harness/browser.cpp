@@ -210,7 +210,7 @@ std::vector<ConsoleEntry> Browser::console() {
 std::vector<ConsoleEntry> Browser::errors() {
     std::vector<ConsoleEntry> entries = console();
     std::erase_if(entries, [](const ConsoleEntry& entry) {
-        return entry.level != "error" || entry.url.ends_with("/favicon.ico");
+        return entry.level != "error";
     });
     return entries;
 }

@@ -52,8 +52,7 @@ public:
     // The page's console and log so far, in order.
     std::vector<ConsoleEntry> console();
 
-    // What of them is an error: console.error, an uncaught exception, a log entry of level error;
-    // but for the browser's own request of the site's icon, which no page asks for.
+    // What of them is an error: console.error, an uncaught exception, a log entry of level error.
     std::vector<ConsoleEntry> errors();
 
     // What Chromium wrote on its stderr.
