@@ -43,6 +43,8 @@ const std::vector<Goal>& goals() {
          Screen::wayland},
         {"BM_FireworksShare", nullptr, "fireworks, wineserver and display server, share of a core",
          "<= the bare clear and present's", Screen::wine},
+        {"BM_MenuShare", nullptr, "menu, frames a second (about one a refresh)", "<= 61", Screen::any,
+         "frames_a_second"},
         {"BM_MinimizedEmptyShare", nullptr, "empty loop minimized and display server, share of a core", "",
          Screen::any},
         {"BM_MinimizedCelestialShare", nullptr, "celestial bodies minimized and display server, share of a core",

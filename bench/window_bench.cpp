@@ -3,7 +3,9 @@
 #include "bench_display.h"
 #include "frames.h"
 #include "harness.h"
+#include "menu.h"
 #include "platform/events.h"
+#include "platform/font.h"
 #include "platform/frame_timer.h"
 #include "platform/present.h"
 #include "platform/process.h"
@@ -108,6 +110,28 @@ void BM_ClearPresentShare(benchmark::State& state) {
 void BM_CelestialShare(benchmark::State& state) { loop_share(state, turns::celestial_turn()); }
 
 void BM_FireworksShare(benchmark::State& state) { loop_share(state, turns::fireworks_turn()); }
+
+// The menu's own loop: its frame, which a still menu leaves undrawn, presented at the display's
+// refresh: about one frame a refresh.
+void BM_MenuShare(benchmark::State& state) {
+    platform::Canvas& screen = window_canvas();
+    TTF_Init();
+    TTF_Font* font =
+        TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
+    if (!font) {
+        state.SkipWithError("the font did not open");
+        return;
+    }
+    {
+        const menu::ScreenLent lent(screen);
+        loop_share(state, [font](platform::Canvas& canvas) {
+            menu::draw_menu(font);
+            platform::present_at_refresh(canvas);
+        });
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
 
 // The same loops while nobody sees the window, as when it is minimized: the objects move on, the
 // drawing and the present are left undone.
@@ -225,6 +249,7 @@ int main(int argc, char** argv) {
          {std::pair<const char*, Loop>{"BM_ClearPresentShare", BM_ClearPresentShare},
           std::pair<const char*, Loop>{"BM_CelestialShare", BM_CelestialShare},
           std::pair<const char*, Loop>{"BM_FireworksShare", BM_FireworksShare},
+          std::pair<const char*, Loop>{"BM_MenuShare", BM_MenuShare},
           std::pair<const char*, Loop>{"BM_MinimizedEmptyShare", BM_MinimizedEmptyShare},
           std::pair<const char*, Loop>{"BM_MinimizedCelestialShare", BM_MinimizedCelestialShare},
           std::pair<const char*, Loop>{"BM_MinimizedFireworksShare", BM_MinimizedFireworksShare}}) {

@@ -1,6 +1,6 @@
 // The presents of whole screens, counted by standing in for SDL's: this program defines them over
-// the library's own and hands each call on. The menu draws once a display refresh, no more, and a
-// still menu presents its first frame only; an animation's stop ends it after the frames the
+// the library's own and hands each call on. The menu waits a display refresh between its frames,
+// and a still menu presents its first frame only; an animation's stop ends it after the frames the
 // animation owes.
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
@@ -27,6 +27,11 @@ std::atomic<int> presents{0};
 std::atomic<int> blits{0};
 std::atomic<int> event_passes{0};
 std::atomic<std::uint64_t> last_present{0};
+// The event passes after which the menu's test presses Escape (none: the test does not), and when
+// the first and the last of them came.
+int passes_to_escape = 0;
+std::uint64_t first_pass_at = 0;
+std::uint64_t last_pass_at = 0;
 
 template <typename Function>
 Function sdls(const char* name) {
@@ -55,8 +60,16 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
 // The menu's loop takes the events once a frame.
 extern "C" void SDL_PumpEvents() {
     static const auto pump = sdls<void (*)()>("SDL_PumpEvents");
-    ++event_passes;
+    const int pass = ++event_passes;
     pump();
+    if (pass == 1) {
+        first_pass_at = platform::steady_nanoseconds();
+    }
+    if (pass == passes_to_escape) {
+        last_pass_at = platform::steady_nanoseconds();
+        SDL_Event stop = press(SDLK_ESCAPE);
+        SDL_PushEvent(&stop);
+    }
 }
 
 // SDL_BlitSurface is this function's macro: the menu's first frame blits its five lines, and a
@@ -69,27 +82,36 @@ extern "C" int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* from, SDL_Surf
 
 namespace {
 
-// The menu's frames and presents of its first second, told at its ending.
-[[noreturn]] void run_menu_for_a_second() {
+constexpr int MENU_FRAMES = 30;
+
+// The menu's frames and presents until Escape, pressed in its 30th event pass, told at its ending,
+// and whether its frames came a refresh apart (at 60 Hz): the pacer waits for the refreshes on one
+// grid and never wakes early, so the first frame and the 30th are 29 refreshes apart, less the first
+// frame's lateness after its refresh: 28 at least.
+[[noreturn]] void run_menu_for_its_frames() {
     menu::start_up();
-    report_then_escape([] {
+    // Start-up takes events of its own while it shows the window.
+    event_passes = 0;
+    passes_to_escape = MENU_FRAMES;
+    platform::close_at_shut_down([] {
         SDL_DisplayMode mode{};
         SDL_GetCurrentDisplayMode(0, &mode);
-        std::fprintf(stderr, "%d frames, %d presents, %d blits at %d Hz\n", event_passes.load(), presents.load(),
+        const std::uint64_t refreshes = (MENU_FRAMES - 2) * (1'000'000'000ULL / 60);
+        std::fprintf(stderr, "%d frames%s, %d presents, %d blits at %d Hz\n", event_passes.load(),
+                     last_pass_at - first_pass_at >= refreshes ? " a refresh apart" : " closer", presents.load(),
                      blits.load(), mode.refresh_rate);
     });
     menu::main();
 }
 
-TEST(MenuPacing, DrawsAboutOnceARefreshAndAStillMenuPresentsAndDrawsNoMoreThanItsFirstFrame) {
+TEST(MenuPacing, WaitsARefreshBetweenItsFramesAndAStillMenuPresentsAndDrawsNoMoreThanItsFirstFrame) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60: at
-    // most 62 frames in the second, and more than the 30 a pacer a refresh late would draw (a busy
-    // machine takes some away). The first frame is presented whole, and whole again once SDL tells
-    // that the window shows; the surface holds it from then on, and the frames that repeat it draw
-    // nothing.
-    EXPECT_EXIT(run_menu_for_a_second(), testing::ExitedWithCode(0),
-                "(^|\n)(3[2-9]|4[0-9]|5[0-9]|6[0-2]) frames, [12] presents, 5 blits at (60|0) Hz\n$");
+    // SDL's dummy display refreshes 60 times a second, or tells no rate, which counts as 60. The
+    // first frame is presented whole, and whole again once SDL tells that the window shows; the
+    // surface holds it from then on, and the frames that repeat it draw nothing. How many frames a
+    // second the menu draws is the benchmark's.
+    EXPECT_EXIT(run_menu_for_its_frames(), testing::ExitedWithCode(0),
+                "(^|\n)30 frames a refresh apart, [12] presents, 5 blits at (60|0) Hz\n$");
 }
 
 // Seen at exit, with the stop queued before the animation began: the celestial bodies finish

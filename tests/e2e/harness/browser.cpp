@@ -209,9 +209,7 @@ std::vector<ConsoleEntry> Browser::console() {
 
 std::vector<ConsoleEntry> Browser::errors() {
     std::vector<ConsoleEntry> entries = console();
-    std::erase_if(entries, [](const ConsoleEntry& entry) {
-        return entry.level != "error";
-    });
+    std::erase_if(entries, [](const ConsoleEntry& entry) { return entry.level != "error"; });
     return entries;
 }
 
