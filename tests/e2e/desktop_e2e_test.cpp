@@ -80,7 +80,8 @@ bool only_bodies_in(const Image& image, const Rect& area) {
 
 // Polls until the window is width × height and shows at least 500 bodies in `area` and
 // nothing else: a frame drawn since the window took that size, as the part of the window that a
-// resize uncovers holds whatever the screen showed there before.
+// resize uncovers holds whatever the screen showed there before. A look at 3840 × 2160 takes a
+// second or two on a busy machine: the deadline leaves several.
 Image bodies_at(Program& program, int width, int height, const Rect& area) {
     Image image;
     eventually(
@@ -89,7 +90,7 @@ Image bodies_at(Program& program, int width, int height, const Rect& area) {
             return image.width == width && image.height == height && only_bodies_in(image, area) &&
                    find_blobs(image).size() > 500;
         },
-        5s);
+        15s);
     return image;
 }
 
