@@ -1,49 +1,15 @@
 #!/usr/bin/env bash
 # SDL2, FreeType and SDL2_ttf for the browser, static libraries built with Debian's Emscripten from
-# the running Debian's own source packages, into a prefix kept between runs. Prints the prefix.
-# The machine's apt configuration is left alone: the sources are fetched through a sources list and
-# a lists folder of their own, and apt checks them against the archive's signed indexes.
+# the running Debian's own source packages, into a prefix kept between runs (library_prefix.sh).
+# Prints the prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cache=${ANIMACOES_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/animacoes/web}
-mirror=${ANIMACOES_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-. /etc/os-release
-prefix=$cache/$VERSION_CODENAME
-jobs=$(nproc 2>/dev/null || echo 2)
+. tools/library_prefix.sh
 # Debian's emcc runs its JavaScript tools with node, which finds Debian's acorn only there.
 export NODE_PATH=/usr/share/nodejs
-
-mkdir -p "$cache"
-# One build at a time: a second, from another checkout, would remove the first one's folders under it.
-exec 9> "$cache/lock-$VERSION_CODENAME"
-flock 9
-if [ -e "$prefix/complete" ]; then
-  echo "$prefix"
-  exit 0
-fi
-
-work=$cache/work-$VERSION_CODENAME
-rm -rf "$work" "$prefix"
-mkdir -p "$work/lists/partial" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
-log=$work/build.log
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $VERSION_CODENAME main" \
-  > "$work/sources.list"
-apt=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-  -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache")
-# As root, apt's downloads would otherwise drop to _apt, who cannot write the cache's folder.
-if [ "$(id -u)" = 0 ]; then
-  apt+=(-o APT::Sandbox::User=root)
-fi
-
-# Runs a step with its output in the log, shown only when it fails.
-step() {
-  if ! "$@" >> "$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    echo "web_libraries.sh: failed: $*" >&2
-    exit 1
-  fi
-}
+mkdir -p "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
 
 # Configures, builds and installs one CMake project into the prefix. The prefix is the only root
 # packages are looked for under, so that find_package never picks Emscripten's downloading ports.
@@ -58,8 +24,7 @@ build() {
 
 echo "Building SDL2, FreeType and SDL2_ttf for the browser from Debian $VERSION_CODENAME's sources into" \
   "$prefix (log: $log)" >&2
-step apt-get "${apt[@]}" update
-(cd "$work" && step apt-get "${apt[@]}" source --only-source libsdl2 freetype libsdl2-ttf)
+fetch_sources libsdl2 freetype libsdl2-ttf
 
 # SDL's own CMake takes minutes to probe Emscripten; its sources are compiled directly instead, with
 # the configuration header SDL keeps for Emscripten, which SDL_config.h chooses by itself.
@@ -143,6 +108,4 @@ mkdir -p "$prefix/licences"
 cp "$sdl/LICENSE.txt" "$prefix/licences/SDL2.txt"
 cp "$work"/libsdl2-ttf-[0-9]*/LICENSE.txt "$prefix/licences/SDL2_ttf.txt"
 cp "$work"/freetype-[0-9]*/docs/FTL.TXT "$prefix/licences/FreeType.txt"
-rm -rf "$work"
-touch "$prefix/complete"
-echo "$prefix"
+finish_prefix
