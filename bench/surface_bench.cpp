@@ -3,7 +3,6 @@
 #include "frames.h"
 #include "menu.h"
 #include "platform/clock.h"
-#include "platform/font.h"
 #include "platform/frame_timer.h"
 #include "platform/random.h"
 #include "processor_seconds.h"
@@ -134,9 +133,7 @@ BENCHMARK(BM_ScaledFireworksFrame);
 
 void BM_MenuFrame(benchmark::State& state) {
     auto surface = frame_surface();
-    TTF_Init();
-    TTF_Font* font =
-        TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
+    TTF_Font* font = frames::open_menu_font();
     if (!font) {
         state.SkipWithError("the font did not open");
         return;

@@ -5,7 +5,6 @@
 #include "harness.h"
 #include "menu.h"
 #include "platform/events.h"
-#include "platform/font.h"
 #include "platform/frame_timer.h"
 #include "platform/present.h"
 #include "platform/process.h"
@@ -115,9 +114,7 @@ void BM_FireworksShare(benchmark::State& state) { loop_share(state, turns::firew
 // refresh: about one frame a refresh.
 void BM_MenuShare(benchmark::State& state) {
     platform::Canvas& screen = window_canvas();
-    TTF_Init();
-    TTF_Font* font =
-        TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
+    TTF_Font* font = frames::open_menu_font();
     if (!font) {
         state.SkipWithError("the font did not open");
         return;
