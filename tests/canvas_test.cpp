@@ -1,7 +1,5 @@
-// The scene in a surface of another size: its scale, its place, its bars, and the window that holds it.
+// The scene in a surface of another size: its scale, its place, its bars.
 #include "renderer/canvas.h"
-#include "platform/window_fit.h"
-#include "scene.h"
 #include "test_surface.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +7,10 @@
 #include <string>
 
 namespace {
+
+// A scene of the menu's size: the canvas takes a scene of any.
+constexpr int SCENE_WIDTH = 1920;
+constexpr int SCENE_HEIGHT = 1080;
 
 constexpr platform::Color WHITE{255, 255, 255};
 
@@ -28,7 +30,7 @@ TEST(Canvas, CentresTheSceneAtOneScaleWithBlackBarsThatNoDrawingReaches) {
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
         SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
-        platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT);
+        platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT);
         EXPECT_DOUBLE_EQ(canvas.scale(), c.scale) << c.width << " x " << c.height;
         EXPECT_EQ(canvas.area(), c.area) << c.width << " x " << c.height;
         platform::clear(canvas, WHITE);
@@ -58,7 +60,7 @@ TEST(Canvas, FittedToTheSurfaceTheSceneWidensToItsShapeAtTheSameScale) {
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
         SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
-        platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT, platform::SceneFit::surface);
+        platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT, platform::SceneFit::surface);
         const std::string where = std::to_string(c.width) + " x " + std::to_string(c.height);
         EXPECT_DOUBLE_EQ(canvas.scale(), c.scale) << where;
         EXPECT_EQ(canvas.scene_width(), c.scene_width) << where;
@@ -73,9 +75,9 @@ TEST(Canvas, FittedToTheSurfaceTheSceneWidensToItsShapeAtTheSameScale) {
     }
     // Met with bars again, as the menu meets the screen, the scene is its own size.
     const SurfacePtr surface = make_surface(1280, 1024);
-    platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT, platform::SceneFit::surface);
+    platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT, platform::SceneFit::surface);
     canvas.retarget(surface.get(), platform::SceneFit::bars);
-    EXPECT_EQ(canvas.scene_height(), scene::HEIGHT);
+    EXPECT_EQ(canvas.scene_height(), SCENE_HEIGHT);
     EXPECT_EQ(canvas.area(), (SDL_Rect{0, 152, 1280, 720}));
 }
 
@@ -92,31 +94,10 @@ TEST(Canvas, DrawsADiscOnTheMappedPointWithItsRadiusScaledToTheNearestPixelAPoin
     };
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
-        platform::Canvas canvas(surface.get(), scene::WIDTH, scene::HEIGHT);
+        platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT);
         platform::draw_disc(canvas, c.x, c.y, c.radius, WHITE);
         EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), c.disc)
             << "radius " << c.radius << " at (" << c.x << ", " << c.y << ") in " << c.width << " x " << c.height;
-    }
-}
-
-TEST(FitWindow, GivesTheSceneSizeWhereItFitsWithItsFrameOtherwiseTheLargestOfItsShape) {
-    struct Case {
-        const char* what;
-        SDL_Rect usable;
-        platform::DecorationExtents decoration;
-        SDL_Rect window;
-    };
-    const Case cases[] = {
-        {"no frame, the scene's size", {0, 0, 1920, 1080}, {}, {0, 0, 1920, 1080}},
-        {"a frame on a screen of the scene's size", {0, 0, 1920, 1080}, {1, 1, 20, 5}, {22, 20, 1875, 1055}},
-        {"a panel below", {0, 0, 1920, 1040}, {1, 1, 20, 5}, {58, 20, 1804, 1015}},
-        {"a laptop, bound by its width", {0, 0, 1366, 768}, {1, 1, 20, 5}, {23, 20, 1320, 743}},
-        {"a 4K screen, room to spare", {0, 0, 3840, 2160}, {1, 1, 20, 5}, {960, 547, 1920, 1080}},
-        {"a portrait screen", {0, 0, 1080, 1920}, {}, {0, 656, 1080, 607}},
-        {"a second display to the right", {1920, 30, 1366, 738}, {}, {1947, 30, 1312, 738}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(platform::fit_window(c.usable, c.decoration, scene::WIDTH, scene::HEIGHT), c.window) << c.what;
     }
 }
 

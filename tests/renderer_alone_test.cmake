@@ -2,7 +2,7 @@
 # src/renderer/ alone: the build fails if the renderer needs anything of the platform or the units.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(COPY "${SOURCE_DIR}/src/failure" "${SOURCE_DIR}/src/renderer" DESTINATION "${WORK_DIR}/src")
-file(COPY "${SOURCE_DIR}/tests/disc_test.cpp" "${SOURCE_DIR}/tests/box_groups_test.cpp"
+file(COPY "${SOURCE_DIR}/tests/canvas_test.cpp" "${SOURCE_DIR}/tests/disc_test.cpp" "${SOURCE_DIR}/tests/box_groups_test.cpp"
           "${SOURCE_DIR}/tests/test_surface.h" "${SOURCE_DIR}/tests/surface_ptr.h" DESTINATION "${WORK_DIR}/tests")
 file(WRITE "${WORK_DIR}/CMakeLists.txt" [[
 cmake_minimum_required(VERSION 3.25)
@@ -17,7 +17,7 @@ add_library(animacoes_warnings INTERFACE)
 target_compile_options(animacoes_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
 add_subdirectory(src/failure)
 add_subdirectory(src/renderer)
-add_executable(renderer_tests tests/disc_test.cpp tests/box_groups_test.cpp)
+add_executable(renderer_tests tests/canvas_test.cpp tests/disc_test.cpp tests/box_groups_test.cpp)
 target_link_libraries(renderer_tests PRIVATE animacoes_renderer animacoes_warnings GTest::gtest GTest::gtest_main)
 enable_testing()
 add_test(NAME renderer_tests COMMAND renderer_tests)
