@@ -17,7 +17,7 @@
 
 namespace frames {
 
-constexpr platform::Color BLACK{0, 0, 0};
+constexpr renderer::Color BLACK{0, 0, 0};
 
 // The menu's font at the menu's size, SDL_ttf started for it; null where it does not open. The
 // caller closes it, then quits SDL_ttf.
@@ -27,16 +27,16 @@ inline TTF_Font* open_menu_font() {
 }
 
 // As after a resize: the whole frame cleared, the floor of every frame.
-inline void whole_clear(platform::Canvas& canvas) {
+inline void whole_clear(renderer::Canvas& canvas) {
     canvas.retarget(canvas.surface());
-    platform::clear(canvas, BLACK);
+    renderer::clear(canvas, BLACK);
 }
 
 // The thousand bodies moved and drawn.
 struct CelestialFrames {
     std::vector<celestial_bodies_animation::CelestialBody> bodies =
         std::vector<celestial_bodies_animation::CelestialBody>(celestial_bodies_animation::BODY_COUNT);
-    void operator()(platform::Canvas& canvas) {
+    void operator()(renderer::Canvas& canvas) {
         celestial_bodies_animation::update_all(bodies);
         celestial_bodies_animation::draw_all(canvas, bodies);
     }
@@ -52,13 +52,13 @@ struct FireworksFrames {
     std::uint64_t ticks = 0;
 
     // 2000 frames, so that the list is as full as it stays.
-    void warm_up(platform::Canvas& canvas) {
+    void warm_up(renderer::Canvas& canvas) {
         for (int i = 0; i < 2000; ++i) {
             next(canvas);
         }
     }
-    void next(platform::Canvas& canvas) { fireworks_animation::frame(canvas, list, ticks += TICK_STEP); }
-    void at(platform::Canvas& canvas, std::uint64_t now) { fireworks_animation::frame(canvas, list, now); }
+    void next(renderer::Canvas& canvas) { fireworks_animation::frame(canvas, list, ticks += TICK_STEP); }
+    void at(renderer::Canvas& canvas, std::uint64_t now) { fireworks_animation::frame(canvas, list, now); }
 };
 
 }  // namespace frames

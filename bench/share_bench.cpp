@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 template <typename Turn>
-void report(platform::Canvas& screen, Turn turn) {
+void report(renderer::Canvas& screen, Turn turn) {
     const turns::Measure measured = turns::measure(screen, turn, 3s);
     std::printf("frames %d wall %.6f processor %.6f\n", measured.frames, measured.wall_seconds,
                 measured.processor_seconds);
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: share_bench clear-present|celestial|fireworks\n");
         return 2;
     }
-    platform::Canvas& screen = *platform::start_display("animacoes benchmark", scene::WIDTH, scene::HEIGHT);
+    renderer::Canvas& screen = *platform::start_display("animacoes benchmark", scene::WIDTH, scene::HEIGHT);
     // The first whole frame touches every page of the window's memory: not measured.
     frames::whole_clear(screen);
     platform::present(screen);

@@ -34,7 +34,7 @@ SurfacePtr frame_surface(int width = WIDTH, int height = HEIGHT) {
 
 struct Disc {
     int x, y, radius;
-    platform::Color color;
+    renderer::Color color;
 };
 
 std::vector<Disc> random_discs() {
@@ -50,7 +50,7 @@ std::vector<Disc> random_discs() {
 
 void BM_Clear(benchmark::State& state) {
     auto surface = frame_surface();
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     for (auto _ : state) {
         // A surface the canvas has not drawn: the whole of it is cleared, as every frame once was.
         frames::whole_clear(canvas);
@@ -59,7 +59,7 @@ void BM_Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear);
 
-void celestial_frames(benchmark::State& state, platform::Canvas& canvas) {
+void celestial_frames(benchmark::State& state, renderer::Canvas& canvas) {
     frames::CelestialFrames frame;
     for (auto _ : state) {
         frame(canvas);
@@ -67,7 +67,7 @@ void celestial_frames(benchmark::State& state, platform::Canvas& canvas) {
     }
 }
 
-void fireworks_frames(benchmark::State& state, platform::Canvas& canvas) {
+void fireworks_frames(benchmark::State& state, renderer::Canvas& canvas) {
     frames::FireworksFrames frame;
     frame.warm_up(canvas);
     std::size_t in_flight = 0;
@@ -81,14 +81,14 @@ void fireworks_frames(benchmark::State& state, platform::Canvas& canvas) {
 
 void BM_CelestialFrame(benchmark::State& state) {
     auto surface = frame_surface();
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     celestial_frames(state, canvas);
 }
 BENCHMARK(BM_CelestialFrame);
 
 void BM_FireworksFrame(benchmark::State& state) {
     auto surface = frame_surface();
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     fireworks_frames(state, canvas);
 }
 BENCHMARK(BM_FireworksFrame);
@@ -96,9 +96,9 @@ BENCHMARK(BM_FireworksFrame);
 // A celestial frame and its changed boxes joined by a present path's cost: what the joining takes
 // beside BM_CelestialFrame, the boxes a frame presents and the present's modelled cost, at the
 // scene's size and at scale 2.
-void celestial_present_boxes(benchmark::State& state, const platform::PresentCost& cost, int scale) {
+void celestial_present_boxes(benchmark::State& state, const renderer::PresentCost& cost, int scale) {
     const SurfacePtr surface = frame_surface(WIDTH * scale, HEIGHT * scale);
-    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    renderer::Canvas canvas(surface.get(), WIDTH, HEIGHT);
     frames::CelestialFrames frame;
     double boxes = 0;
     double modelled = 0;
@@ -119,14 +119,14 @@ void celestial_present_boxes(benchmark::State& state, const platform::PresentCos
 // The same frames in a 1366 × 768 window, the scene scaled by 0.711: fewer pixels to fill.
 void BM_ScaledCelestialFrame(benchmark::State& state) {
     const SurfacePtr surface = frame_surface(1366, 768);
-    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    renderer::Canvas canvas(surface.get(), WIDTH, HEIGHT);
     celestial_frames(state, canvas);
 }
 BENCHMARK(BM_ScaledCelestialFrame);
 
 void BM_ScaledFireworksFrame(benchmark::State& state) {
     const SurfacePtr surface = frame_surface(1366, 768);
-    platform::Canvas canvas(surface.get(), WIDTH, HEIGHT);
+    renderer::Canvas canvas(surface.get(), WIDTH, HEIGHT);
     fireworks_frames(state, canvas);
 }
 BENCHMARK(BM_ScaledFireworksFrame);
@@ -138,7 +138,7 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError("the font did not open");
         return;
     }
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     const menu::ScreenLent lent(canvas);
     for (auto _ : state) {
         menu::draw_menu(font);
@@ -154,7 +154,7 @@ void BM_Disc(benchmark::State& state) {
     const std::vector<Disc> discs = random_discs();
     for (auto _ : state) {
         for (const Disc& disc : discs) {
-            platform::fill_disc(surface.get(), disc.x, disc.y, disc.radius, disc.color);
+            renderer::fill_disc(surface.get(), disc.x, disc.y, disc.radius, disc.color);
         }
         benchmark::ClobberMemory();
     }
@@ -201,8 +201,8 @@ BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& [name, cost] : {std::pair{"Alone", platform::PresentCost{0, 1, 1, 1, true}},
-                                     std::pair{"Wayland", platform::WAYLAND_BUFFERS_COST}}) {
+    for (const auto& [name, cost] : {std::pair{"Alone", renderer::PresentCost{0, 1, 1, 1, true}},
+                                     std::pair{"Wayland", renderer::WAYLAND_BUFFERS_COST}}) {
         for (const int scale : {1, 2}) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_CelestialPresentBoxes/") + name + "/scale:" + std::to_string(scale)).c_str(),

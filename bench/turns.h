@@ -18,7 +18,7 @@ namespace turns {
 // A turn of the benchmark's own: a frame, presented, then the animations' frame wait.
 template <typename Frame>
 auto presented_and_waited(Frame frame) {
-    return [frame](platform::Canvas& screen) mutable {
+    return [frame](renderer::Canvas& screen) mutable {
         frame(screen);
         platform::present(screen);
         platform::FrameTimer().tick(celestial_bodies_animation::FRAME_RATE);
@@ -27,14 +27,14 @@ auto presented_and_waited(Frame frame) {
 
 // The animations' own turns.
 inline auto celestial_turn() {
-    return [bodies = frames::CelestialFrames{}.bodies](platform::Canvas& screen) mutable {
+    return [bodies = frames::CelestialFrames{}.bodies](renderer::Canvas& screen) mutable {
         celestial_bodies_animation::show_next_frame(screen, bodies);
     };
 }
 
 // At the graphics library's own ticks, as the animation spawns by them.
 inline auto fireworks_turn() {
-    return [list = std::vector<fireworks_animation::Firework>{}](platform::Canvas& screen) mutable {
+    return [list = std::vector<fireworks_animation::Firework>{}](renderer::Canvas& screen) mutable {
         fireworks_animation::show_next_frame(screen, list, SDL_GetTicks64());
     };
 }
@@ -47,7 +47,7 @@ struct Measure {
 };
 
 template <typename Turn>
-Measure measure(platform::Canvas& screen, Turn turn, std::chrono::duration<double> length) {
+Measure measure(renderer::Canvas& screen, Turn turn, std::chrono::duration<double> length) {
     Measure measured;
     const double processor_before = processor_seconds();
     const auto start = std::chrono::steady_clock::now();

@@ -37,9 +37,9 @@ using bench_display::WIDTH;
 pid_t display_pid = -1;
 
 // In the real window, made as large as the screen: the program's own present path.
-platform::Canvas& window_canvas() {
-    static platform::Canvas* canvas = [] {
-        platform::Canvas* made = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
+renderer::Canvas& window_canvas() {
+    static renderer::Canvas* canvas = [] {
+        renderer::Canvas* made = platform::start_display("animacoes benchmark", WIDTH, HEIGHT);
         // A host's window has the screen's size already, and a guest sizes nothing.
         if (!bench_display::in_host_window()) {
             SDL_SetWindowSize(platform::program_window(), SCREEN.width, SCREEN.height);
@@ -65,7 +65,7 @@ platform::Canvas& window_canvas() {
 // One frame per iteration, presented, without a wait.
 template <typename Frame>
 void window_frames(benchmark::State& state, Frame frame) {
-    platform::Canvas& screen = window_canvas();
+    renderer::Canvas& screen = window_canvas();
     for (auto _ : state) {
         platform::take_events();
         frame(screen);
@@ -80,14 +80,14 @@ void BM_WindowCelestialFrame(benchmark::State& state) { window_frames(state, fra
 void BM_WindowFireworksFrame(benchmark::State& state) {
     frames::FireworksFrames fireworks;
     fireworks.warm_up(window_canvas());
-    window_frames(state, [&](platform::Canvas& screen) { fireworks.next(screen); });
+    window_frames(state, [&](renderer::Canvas& screen) { fireworks.next(screen); });
 }
 
 // The share of a core that a loop takes, this process's and the display's together, over three
 // seconds of turns.
 template <typename Turn>
 void loop_share(benchmark::State& state, Turn turn) {
-    platform::Canvas& screen = window_canvas();
+    renderer::Canvas& screen = window_canvas();
     for (auto _ : state) {
         const auto server_before = e2e::processor_time(display_pid);
         const turns::Measure measured = turns::measure(screen, turn, 3s);
@@ -113,7 +113,7 @@ void BM_FireworksShare(benchmark::State& state) { loop_share(state, turns::firew
 // The menu's own loop: its frame, which a still menu leaves undrawn, presented at the display's
 // refresh: about one frame a refresh.
 void BM_MenuShare(benchmark::State& state) {
-    platform::Canvas& screen = window_canvas();
+    renderer::Canvas& screen = window_canvas();
     TTF_Font* font = frames::open_menu_font();
     if (!font) {
         state.SkipWithError("the font did not open");
@@ -121,7 +121,7 @@ void BM_MenuShare(benchmark::State& state) {
     }
     {
         const menu::ScreenLent lent(screen);
-        loop_share(state, [font](platform::Canvas& canvas) {
+        loop_share(state, [font](renderer::Canvas& canvas) {
             menu::draw_menu(font);
             platform::present_at_refresh(canvas);
         });
@@ -143,7 +143,7 @@ void unseen_share(benchmark::State& state, Turn turn) {
 
 // The floor of those: a loop of the event pass and the frame wait alone.
 void BM_MinimizedEmptyShare(benchmark::State& state) {
-    unseen_share(state, turns::presented_and_waited([](platform::Canvas&) {}));
+    unseen_share(state, turns::presented_and_waited([](renderer::Canvas&) {}));
 }
 
 void BM_MinimizedCelestialShare(benchmark::State& state) { unseen_share(state, turns::celestial_turn()); }
@@ -152,13 +152,13 @@ void BM_MinimizedFireworksShare(benchmark::State& state) { unseen_share(state, t
 
 // Presents the boxes each iteration, their pixels drawn again first, as a frame has drawn them
 // just before its present: the display server reads memory that another core wrote.
-void presented_fresh(benchmark::State& state, platform::Canvas& screen, const std::vector<SDL_Rect>& boxes) {
+void presented_fresh(benchmark::State& state, renderer::Canvas& screen, const std::vector<SDL_Rect>& boxes) {
     Uint32 grey = 0;
     for (auto _ : state) {
         platform::take_events();
         grey = (grey + 0x010101) & 0xffffff;
         for (const SDL_Rect& box : boxes) {
-            platform::fill_box(screen.surface(), box, grey);
+            renderer::fill_box(screen.surface(), box, grey);
         }
         platform::window_presenter()->show(boxes, false);
     }
@@ -167,38 +167,38 @@ void presented_fresh(benchmark::State& state, platform::Canvas& screen, const st
 // The present of N small boxes, 13 × 13 as a firework's, through the window's own present path:
 // the cost of a request in the present's model (PresentCost), from the slope over N.
 void BM_WindowBoxes(benchmark::State& state) {
-    platform::Canvas& screen = window_canvas();
+    renderer::Canvas& screen = window_canvas();
     std::vector<SDL_Rect> boxes(static_cast<std::size_t>(state.range(0)));
     for (SDL_Rect& box : boxes) {
         box = {platform::random_int(0, WIDTH - 13), platform::random_int(0, HEIGHT - 13), 13, 13};
     }
-    platform::clear(screen, frames::BLACK);
+    renderer::clear(screen, frames::BLACK);
     presented_fresh(state, screen, boxes);
 }
 
 // The present of 256 boxes 8 pixels wide and H high: the cost of a box's row in the present's
 // model, from the slope over H, beside a pixel's.
 void BM_WindowBoxRows(benchmark::State& state) {
-    platform::Canvas& screen = window_canvas();
+    renderer::Canvas& screen = window_canvas();
     const int height = static_cast<int>(state.range(0));
     std::vector<SDL_Rect> boxes(256);
     for (SDL_Rect& box : boxes) {
         box = {platform::random_int(0, WIDTH - 8), platform::random_int(0, HEIGHT - height), 8, height};
     }
-    platform::clear(screen, frames::BLACK);
+    renderer::clear(screen, frames::BLACK);
     presented_fresh(state, screen, boxes);
 }
 
 // The present of eight bands that together cover a share of the window (in per cent): the cost
 // of a pixel in the present's model, from the slope over the share.
 void BM_WindowBoxArea(benchmark::State& state) {
-    platform::Canvas& screen = window_canvas();
+    renderer::Canvas& screen = window_canvas();
     const int height = static_cast<int>(HEIGHT * state.range(0) / 100 / 8);
     std::vector<SDL_Rect> bands;
     for (int i = 0; i < 8; ++i) {
         bands.push_back({0, i * HEIGHT / 8, WIDTH, height});
     }
-    platform::clear(screen, frames::BLACK);
+    renderer::clear(screen, frames::BLACK);
     for (auto _ : state) {
         platform::take_events();
         platform::window_presenter()->show(bands, false);

@@ -15,7 +15,7 @@ namespace celestial_bodies_animation {
 namespace {
 
 // The animation's state, from its entry to the end of the process.
-platform::Canvas* screen = nullptr;
+renderer::Canvas* screen = nullptr;
 std::vector<CelestialBody> celestial_bodies;
 bool running = false;
 
@@ -44,7 +44,7 @@ void fill_scene() {
     }
 }
 
-platform::Color random_gray() {
+renderer::Color random_gray() {
     const auto gray_value = static_cast<std::uint8_t>(platform::random_int(100, 255));
     return {gray_value, gray_value, gray_value};
 }
@@ -70,8 +70,8 @@ void CelestialBody::update() {
     }
 }
 
-void CelestialBody::draw(platform::Canvas& screen) const {
-    platform::draw_disc(screen, static_cast<int>(x), static_cast<int>(y), size, color);
+void CelestialBody::draw(renderer::Canvas& screen) const {
+    renderer::draw_disc(screen, static_cast<int>(x), static_cast<int>(y), size, color);
 }
 
 void update_all(std::vector<CelestialBody>& bodies) {
@@ -80,20 +80,20 @@ void update_all(std::vector<CelestialBody>& bodies) {
     }
 }
 
-void draw_all(platform::Canvas& target, const std::vector<CelestialBody>& bodies) {
-    platform::clear(target, BLACK);
+void draw_all(renderer::Canvas& target, const std::vector<CelestialBody>& bodies) {
+    renderer::clear(target, BLACK);
     // The rows of the body a few places on are fetched while this one is drawn.
     constexpr std::size_t AHEAD = 4;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         if (i + AHEAD < bodies.size()) {
             const CelestialBody& next = bodies[i + AHEAD];
-            platform::prefetch_disc(target, static_cast<int>(next.x), static_cast<int>(next.y), next.size);
+            renderer::prefetch_disc(target, static_cast<int>(next.x), static_cast<int>(next.y), next.size);
         }
         bodies[i].draw(target);
     }
 }
 
-void show_next_frame(platform::Canvas& target, std::vector<CelestialBody>& bodies) {
+void show_next_frame(renderer::Canvas& target, std::vector<CelestialBody>& bodies) {
     update_all(bodies);
     draw_all(target, bodies);
     platform::present(target);
@@ -102,7 +102,7 @@ void show_next_frame(platform::Canvas& target, std::vector<CelestialBody>& bodie
 }
 
 void main() {
-    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT, platform::SceneFit::surface);
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT, renderer::SceneFit::surface);
     fill_scene();
     running = true;
     while (running) {

@@ -10,7 +10,7 @@ namespace celestial_bodies_animation {
 
 constexpr int SCREEN_WIDTH = 1920;
 constexpr int SCREEN_HEIGHT = 1080;
-constexpr platform::Color BLACK{0, 0, 0};
+constexpr renderer::Color BLACK{0, 0, 0};
 constexpr const char* CAPTION = "Movimento dos Astros Celestes";
 constexpr int BODY_COUNT = 1000;
 constexpr int FRAME_RATE = 60;
@@ -19,7 +19,7 @@ struct CelestialBody {
     double x;
     double y;
     int size;
-    platform::Color color;
+    renderer::Color color;
     double velocity_x;
     double velocity_y;
 
@@ -29,17 +29,17 @@ struct CelestialBody {
     // One frame of drift; a body that left the scene is put back at a random place.
     void update();
 
-    void draw(platform::Canvas& screen) const;
+    void draw(renderer::Canvas& screen) const;
 };
 
 void update_all(std::vector<CelestialBody>& bodies);
 
 // Clears to black and draws the bodies in list order, later ones covering earlier ones.
-void draw_all(platform::Canvas& target, const std::vector<CelestialBody>& bodies);
+void draw_all(renderer::Canvas& target, const std::vector<CelestialBody>& bodies);
 
 // One turn of the loop after its event pass: the bodies moved, drawn, presented, then the frame's
 // wait.
-void show_next_frame(platform::Canvas& target, std::vector<CelestialBody>& bodies);
+void show_next_frame(renderer::Canvas& target, std::vector<CelestialBody>& bodies);
 
 // Sets the window up, builds the bodies and runs frames until a stop; ends the process. A scene
 // widened to a screen of another shape holds as many more bodies as keep it as dense (BODY_COUNT

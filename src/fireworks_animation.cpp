@@ -15,7 +15,7 @@ namespace fireworks_animation {
 namespace {
 
 // The animation's state, from its entry to the end of the process.
-platform::Canvas* screen = nullptr;
+renderer::Canvas* screen = nullptr;
 std::vector<Firework> fireworks;
 
 constexpr std::array COLORS{YELLOW, ORANGE, RED};
@@ -40,13 +40,13 @@ Firework::Firework()
 
 void Firework::move() { y -= velocity; }
 
-void Firework::draw(platform::Canvas& screen) const { platform::draw_disc(screen, x, y, radius, color); }
+void Firework::draw(renderer::Canvas& screen) const { renderer::draw_disc(screen, x, y, radius, color); }
 
-void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks) {
+void frame(renderer::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks) {
     if (ticks % SPAWN_DIVISOR == 0) {
         list.emplace_back();
     }
-    platform::clear(target, BLACK);
+    renderer::clear(target, BLACK);
     for (Firework& firework : list) {
         firework.move();
         firework.draw(target);
@@ -54,7 +54,7 @@ void frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t 
     std::erase_if(list, [](const Firework& firework) { return firework.y <= 0; });
 }
 
-void show_next_frame(platform::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks) {
+void show_next_frame(renderer::Canvas& target, std::vector<Firework>& list, std::uint64_t ticks) {
     frame(target, list, ticks);
     platform::present(target);
     // A new timer each frame: every frame waits one whole period after its work, on purpose.
@@ -62,7 +62,7 @@ void show_next_frame(platform::Canvas& target, std::vector<Firework>& list, std:
 }
 
 void main() {
-    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT, platform::SceneFit::surface);
+    screen = platform::start_display(CAPTION, SCREEN_WIDTH, SCREEN_HEIGHT, renderer::SceneFit::surface);
     fireworks.reserve(most_in_flight());
     for (;;) {
         if (platform::holds_stop_request(platform::take_events())) {

@@ -18,10 +18,10 @@ namespace menu {
 namespace {
 
 // The menu's state, from its start-up to the end of the process.
-platform::Canvas* screen = nullptr;
+renderer::Canvas* screen = nullptr;
 TTF_Font* font = nullptr;
 // The five lines as the font renders them at its fitted size: a still menu renders nothing again.
-platform::TextImages text_images;
+renderer::TextImages text_images;
 
 // The animations' entry operations under the menu's own names for them; a pointer to either
 // would lose that it never returns.
@@ -44,7 +44,7 @@ Choice choice_of(const SDL_Event& event) {
 
 // The rows of the surface that a line's ink takes, drawn centred on its point as draw_text does;
 // none when the line cannot be rendered.
-platform::InkRows line_ink(TTF_Font* text_font, const MenuLine& line, const platform::Canvas& canvas) {
+platform::InkRows line_ink(TTF_Font* text_font, const MenuLine& line, const renderer::Canvas& canvas) {
     SDL_Surface* image = TTF_RenderUTF8_Blended(text_font, line.text, SDL_Color{255, 255, 255, 255});
     if (!image) {
         return {0, -1};
@@ -77,7 +77,7 @@ FontFit last_fit;
 // Sets the font to the size of the canvas's scale: the scaled size, or the largest below it at
 // which lines 4 and 5, 25 px apart in the scene, keep a blank row between them. Done again only
 // when what decides it changes.
-void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
+void fit_font(TTF_Font* text_font, const renderer::Canvas& canvas) {
     if (fit_of(text_font, canvas.scale()) == last_fit) {
         return;
     }
@@ -97,24 +97,24 @@ void fit_font(TTF_Font* text_font, const platform::Canvas& canvas) {
 
 }  // namespace
 
-void draw_text(const char* text, TTF_Font* text_font, platform::Color color, int x, int y) {
+void draw_text(const char* text, TTF_Font* text_font, renderer::Color color, int x, int y) {
     SDL_Surface* text_surface = text_images.render(text_font, text, color);
     if (!text_surface) {
         platform::report_failure("TTF_RenderUTF8_Blended");
         return;
     }
-    platform::draw_centred(*screen, text_surface, x, y);
+    renderer::draw_centred(*screen, text_surface, x, y);
 }
 
 void draw_menu(TTF_Font* text_font) {
     fit_font(text_font, *screen);
-    platform::clear(*screen, BLACK);
+    renderer::clear(*screen, BLACK);
     for (const MenuLine& line : MENU_LINES) {
         draw_text(line.text, text_font, WHITE, line.x, line.y);
     }
 }
 
-ScreenLent::ScreenLent(platform::Canvas& target) : given_back_(screen) { screen = &target; }
+ScreenLent::ScreenLent(renderer::Canvas& target) : given_back_(screen) { screen = &target; }
 
 ScreenLent::~ScreenLent() { screen = given_back_; }
 

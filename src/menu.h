@@ -14,8 +14,8 @@ namespace menu {
 
 constexpr int SCREEN_WIDTH = 1920;
 constexpr int SCREEN_HEIGHT = 1080;
-constexpr platform::Color WHITE{255, 255, 255};
-constexpr platform::Color BLACK{0, 0, 0};
+constexpr renderer::Color WHITE{255, 255, 255};
+constexpr renderer::Color BLACK{0, 0, 0};
 constexpr const char* CAPTION = "Escolha uma Animação";
 constexpr int FONT_SIZE = 36;
 
@@ -39,7 +39,7 @@ constexpr std::array<MenuLine, 5> MENU_LINES{{
 
 // Draws one line of UTF-8 text onto `screen`, centred on (x, y); an odd width or height
 // puts the extra pixel right of or below the centre.
-void draw_text(const char* text, TTF_Font* font, platform::Color color, int x, int y);
+void draw_text(const char* text, TTF_Font* font, renderer::Color color, int x, int y);
 
 // Sets the font to the scale of `screen` (the scaled size, or smaller where lines 4 and 5 would
 // touch), clears `screen` to black and draws the five lines onto it with draw_text.
@@ -49,13 +49,13 @@ void draw_menu(TTF_Font* font);
 // goes: a lent canvas never outlives its turn as the screen.
 class ScreenLent {
 public:
-    explicit ScreenLent(platform::Canvas& target);
+    explicit ScreenLent(renderer::Canvas& target);
     ~ScreenLent();
     ScreenLent(const ScreenLent&) = delete;
     ScreenLent& operator=(const ScreenLent&) = delete;
 
 private:
-    platform::Canvas* given_back_;
+    renderer::Canvas* given_back_;
 };
 
 enum class Choice { none, celestial_bodies, fireworks, quit };

@@ -10,8 +10,8 @@
 
 namespace {
 
-using platform::BoxGroups;
-using platform::PresentCost;
+using renderer::BoxGroups;
+using renderer::PresentCost;
 
 constexpr int WIDTH = 1920;
 constexpr int HEIGHT = 1080;
@@ -95,7 +95,7 @@ TEST(BoxGroups, TheWholeFrameCostsLessOnlyPastManyBoxesOrABoxAsLargeAsTheWindow)
                  {"50 boxes of 13 x 13", boxes_of(50, 13), false},
                  {"2048 boxes of 13 x 13", boxes_of(2048, 13), true},
                  {"the window in one box", {{0, 0, WIDTH, HEIGHT}}, true}};
-    for (const PresentCost& cost : {platform::SDL_FRAMEBUFFER_COST, platform::WAYLAND_BUFFERS_COST}) {
+    for (const PresentCost& cost : {renderer::SDL_FRAMEBUFFER_COST, renderer::WAYLAND_BUFFERS_COST}) {
         for (const auto& c : cases) {
             EXPECT_EQ(cost.of(c.boxes) >= cost.of_whole(WIDTH, HEIGHT), c.whole) << c.what;
         }
@@ -106,7 +106,7 @@ TEST(BoxGroups, TheWholeFrameCostsLessOnlyPastManyBoxesOrABoxAsLargeAsTheWindow)
 // a box lies in a group, every group lies in the surface and holds a box, and the joined boxes'
 // modelled cost is never above the boxes' own.
 TEST(BoxGroups, EveryPixelOfTheBoxesIsInAGroupAndThePresentNeverCostsMore) {
-    const PresentCost costs[] = {{0, 1, 1, 1, true},     THOUSAND_PIXELS,   COSTLY_ROWS, platform::WAYLAND_BUFFERS_COST,
+    const PresentCost costs[] = {{0, 1, 1, 1, true},     THOUSAND_PIXELS,   COSTLY_ROWS, renderer::WAYLAND_BUFFERS_COST,
                                  {20000, 0, 1, 1, true}, {1, 0, 0, 0, true}};
     const int counts[] = {1, 50, 440, 2000};
     BoxGroups groups;

@@ -21,7 +21,7 @@ inline celestial_bodies_animation::CelestialBody body_at(double x, double y, dou
 }
 
 // A firework at x, on the bottom edge as built unless a height is given.
-inline fireworks_animation::Firework firework_at(int x, int velocity, int radius, platform::Color color,
+inline fireworks_animation::Firework firework_at(int x, int velocity, int radius, renderer::Color color,
                                                  int y = fireworks_animation::SCREEN_HEIGHT) {
     fireworks_animation::Firework firework;
     firework.x = x;

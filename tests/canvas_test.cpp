@@ -12,7 +12,7 @@ namespace {
 constexpr int SCENE_WIDTH = 1920;
 constexpr int SCENE_HEIGHT = 1080;
 
-constexpr platform::Color WHITE{255, 255, 255};
+constexpr renderer::Color WHITE{255, 255, 255};
 
 TEST(Canvas, CentresTheSceneAtOneScaleWithBlackBarsThatNoDrawingReaches) {
     struct Case {
@@ -30,16 +30,16 @@ TEST(Canvas, CentresTheSceneAtOneScaleWithBlackBarsThatNoDrawingReaches) {
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
         SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
-        platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT);
+        renderer::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT);
         EXPECT_DOUBLE_EQ(canvas.scale(), c.scale) << c.width << " x " << c.height;
         EXPECT_EQ(canvas.area(), c.area) << c.width << " x " << c.height;
-        platform::clear(canvas, WHITE);
+        renderer::clear(canvas, WHITE);
         // Discs on every corner of the scene are cut by its edges, not drawn on the bars.
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1920, 0}, std::pair{0, 1080}, std::pair{1920, 1080}}) {
-            platform::draw_disc(canvas, x, y, 200, platform::Color{255, 0, 0});
+            renderer::draw_disc(canvas, x, y, 200, renderer::Color{255, 0, 0});
         }
         EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), c.area) << c.width << " x " << c.height;
-        EXPECT_EQ(pixel_at(surface.get(), c.area.x, c.area.y), (platform::Color{255, 0, 0}));
+        EXPECT_EQ(pixel_at(surface.get(), c.area.x, c.area.y), (renderer::Color{255, 0, 0}));
     }
 }
 
@@ -60,7 +60,7 @@ TEST(Canvas, FittedToTheSurfaceTheSceneWidensToItsShapeAtTheSameScale) {
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
         SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
-        platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT, platform::SceneFit::surface);
+        renderer::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT, renderer::SceneFit::surface);
         const std::string where = std::to_string(c.width) + " x " + std::to_string(c.height);
         EXPECT_DOUBLE_EQ(canvas.scale(), c.scale) << where;
         EXPECT_EQ(canvas.scene_width(), c.scene_width) << where;
@@ -70,13 +70,13 @@ TEST(Canvas, FittedToTheSurfaceTheSceneWidensToItsShapeAtTheSameScale) {
         const SDL_Point corner = canvas.to_surface(c.scene_width, c.scene_height);
         EXPECT_NEAR(corner.x, c.width, 1) << where;
         EXPECT_NEAR(corner.y, c.height, 1) << where;
-        platform::clear(canvas, WHITE);
+        renderer::clear(canvas, WHITE);
         EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), (SDL_Rect{0, 0, c.width, c.height})) << where;
     }
     // Met with bars again, as the menu meets the screen, the scene is its own size.
     const SurfacePtr surface = make_surface(1280, 1024);
-    platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT, platform::SceneFit::surface);
-    canvas.retarget(surface.get(), platform::SceneFit::bars);
+    renderer::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT, renderer::SceneFit::surface);
+    canvas.retarget(surface.get(), renderer::SceneFit::bars);
     EXPECT_EQ(canvas.scene_height(), SCENE_HEIGHT);
     EXPECT_EQ(canvas.area(), (SDL_Rect{0, 152, 1280, 720}));
 }
@@ -94,8 +94,8 @@ TEST(Canvas, DrawsADiscOnTheMappedPointWithItsRadiusScaledToTheNearestPixelAPoin
     };
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(c.width, c.height);
-        platform::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT);
-        platform::draw_disc(canvas, c.x, c.y, c.radius, WHITE);
+        renderer::Canvas canvas(surface.get(), SCENE_WIDTH, SCENE_HEIGHT);
+        renderer::draw_disc(canvas, c.x, c.y, c.radius, WHITE);
         EXPECT_EQ(ink_bounds(surface.get(), {0, 0, c.width, c.height}), c.disc)
             << "radius " << c.radius << " at (" << c.x << ", " << c.y << ") in " << c.width << " x " << c.height;
     }

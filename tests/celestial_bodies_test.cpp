@@ -111,12 +111,12 @@ TEST(CelestialBodies, AreDrawnTruncatedOnBlackWithLaterBodiesOnTop) {
     bodies[0].color = {100, 100, 100};
     bodies[1].color = {200, 200, 200};
     bodies[2].color = {255, 255, 255};
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     celestial_bodies_animation::draw_all(canvas, bodies);
 
     EXPECT_EQ(ink_bounds(surface.get(), {0, 0, 40, 40}), (SDL_Rect{8, 18, 7, 5}));
-    EXPECT_EQ(pixel_at(surface.get(), 8, 20), (platform::Color{100, 100, 100}));
-    EXPECT_EQ(pixel_at(surface.get(), 11, 20), (platform::Color{200, 200, 200}));
+    EXPECT_EQ(pixel_at(surface.get(), 8, 20), (renderer::Color{100, 100, 100}));
+    EXPECT_EQ(pixel_at(surface.get(), 11, 20), (renderer::Color{200, 200, 200}));
     // Centred one pixel past the corner, only the disc's inner quarter shows.
     EXPECT_EQ(ink_bounds(surface.get(), {SCREEN_WIDTH - 10, SCREEN_HEIGHT - 10, 10, 10}),
               (SDL_Rect{SCREEN_WIDTH - 2, SCREEN_HEIGHT - 2, 2, 2}));

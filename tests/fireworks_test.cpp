@@ -46,7 +46,7 @@ TEST(Firework, IsBuiltOnTheBottomEdgeWithinItsRanges) {
 
 TEST(FireworksFrame, SpawnsOneFireworkOnlyWhenTheTicksAreAMultipleOfTen) {
     const SurfacePtr surface = make_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     std::vector<Firework> list;
     fireworks_animation::frame(canvas, list, 0);
     ASSERT_EQ(list.size(), 1u);
@@ -67,7 +67,7 @@ TEST(FireworksFrame, SpawnsOneFireworkOnlyWhenTheTicksAreAMultipleOfTen) {
 
 TEST(FireworksFrame, ClearsToBlackAndDrawsNewerFireworksOverOlderOnes) {
     const SurfacePtr surface = make_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 9, 9, 9));
     std::vector<Firework> list{firework_at(100, 10, 6, fireworks_animation::RED),
                                firework_at(104, 10, 6, fireworks_animation::YELLOW)};
@@ -89,7 +89,7 @@ TEST(FireworksFrame, DrawsEachFireworkUntilItsLastMoveTakesItToTheTop) {
                           {5, 216, {SCREEN_WIDTH - 6, 0, 6, 7}}};
     for (const Case& c : cases) {
         const SurfacePtr surface = make_surface(SCREEN_WIDTH, SCREEN_HEIGHT);
-        platform::Canvas canvas(surface.get());
+        renderer::Canvas canvas(surface.get());
         std::vector<Firework> list{firework_at(SCREEN_WIDTH, c.velocity, 6, fireworks_animation::ORANGE)};
         int frames = 0;
         while (!list.empty() && frames < 1000) {
@@ -105,7 +105,7 @@ TEST(FireworksFrame, DrawsEachFireworkUntilItsLastMoveTakesItToTheTop) {
 
 TEST(FireworksFrame, KeepsTheListBoundedOverAMillionFrames) {
     const SurfacePtr surface = make_surface(16, 16);
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     std::vector<Firework> list;
     std::size_t largest = 0;
     std::uint64_t ticks = 0;

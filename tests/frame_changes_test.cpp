@@ -28,16 +28,16 @@ const Scale SCALES[] = {{"scale 1", 1920, 1080}, {"scale 0.711", 1366, 768}, {"s
 // and one where every box joins.
 const struct {
     const char* name;
-    platform::PresentCost cost;
+    renderer::PresentCost cost;
 } COSTS[] = {{"boxes alone", {0, 1, 1, 1, true}},
-             {"Wayland's buffers", platform::WAYLAND_BUFFERS_COST},
+             {"Wayland's buffers", renderer::WAYLAND_BUFFERS_COST},
              {"all boxes in one", {1, 0, 0, 0, true}}};
 constexpr std::size_t COST_COUNT = std::size(COSTS);
 
 // What a window shows of the canvas after a present: all of it when the canvas says the whole
 // changed, otherwise what was there before with only the changed boxes, joined by a present's
 // cost, copied over.
-void present_into(platform::Canvas& canvas, SDL_Surface* window, const platform::PresentCost& cost) {
+void present_into(renderer::Canvas& canvas, SDL_Surface* window, const renderer::PresentCost& cost) {
     if (canvas.record().whole_changed()) {
         SDL_BlitSurface(canvas.surface(), nullptr, window, nullptr);
     } else {
@@ -53,16 +53,16 @@ void present_into(platform::Canvas& canvas, SDL_Surface* window, const platform:
 // made new, which clears everything; neither the kept surface nor any window may differ from the
 // new one.
 void expect_same_as_whole_redraw(const Scale& scale, int frames,
-                                 const std::function<void(platform::Canvas& kept, platform::Canvas& whole)>& frame) {
+                                 const std::function<void(renderer::Canvas& kept, renderer::Canvas& whole)>& frame) {
     const SurfacePtr kept_surface = make_surface(scale.width, scale.height);
     std::vector<SurfacePtr> windows;
     for (std::size_t i = 0; i < COST_COUNT; ++i) {
         windows.push_back(make_surface(scale.width, scale.height));
     }
     const SurfacePtr whole_surface = make_surface(scale.width, scale.height);
-    platform::Canvas kept(kept_surface.get(), scene::WIDTH, scene::HEIGHT);
+    renderer::Canvas kept(kept_surface.get(), scene::WIDTH, scene::HEIGHT);
     for (int i = 0; i < frames; ++i) {
-        platform::Canvas whole(whole_surface.get(), scene::WIDTH, scene::HEIGHT);
+        renderer::Canvas whole(whole_surface.get(), scene::WIDTH, scene::HEIGHT);
         frame(kept, whole);
         kept.record().settle();
         ASSERT_TRUE(same_pixels(kept_surface.get(), whole_surface.get())) << scale.name << ", frame " << i;
@@ -88,7 +88,7 @@ TEST(FrameChanges, CelestialFramesMatchAWholeRedrawWithBodiesOnEveryEdgeAndCorne
             }
         }
         bodies.push_back(body_at(700, 300, 1e-9, -1e-9, 5));
-        expect_same_as_whole_redraw(scale, 300, [&](platform::Canvas& kept, platform::Canvas& whole) {
+        expect_same_as_whole_redraw(scale, 300, [&](renderer::Canvas& kept, renderer::Canvas& whole) {
             celestial_bodies_animation::update_all(bodies);
             celestial_bodies_animation::draw_all(kept, bodies);
             celestial_bodies_animation::draw_all(whole, bodies);
@@ -109,7 +109,7 @@ TEST(FrameChanges, OverlappingBodiesMatchAWholeRedrawWhenOnlyTheLowerOrOnlyTheUp
             lower.color = {120, 120, 120};
             upper.color = {250, 250, 250};
             std::vector<CelestialBody> bodies{lower, upper};
-            expect_same_as_whole_redraw(scale, 60, [&](platform::Canvas& kept, platform::Canvas& whole) {
+            expect_same_as_whole_redraw(scale, 60, [&](renderer::Canvas& kept, renderer::Canvas& whole) {
                 celestial_bodies_animation::update_all(bodies);
                 celestial_bodies_animation::draw_all(kept, bodies);
                 celestial_bodies_animation::draw_all(whole, bodies);
@@ -135,7 +135,7 @@ TEST(FrameChanges, FireworksFramesMatchAWholeRedrawAsTheyRiseOverlapAndLeaveTheT
         };
         std::vector<Firework> whole_list = kept_list;
         int frame = 0;
-        expect_same_as_whole_redraw(scale, 400, [&](platform::Canvas& kept, platform::Canvas& whole) {
+        expect_same_as_whole_redraw(scale, 400, [&](renderer::Canvas& kept, renderer::Canvas& whole) {
             // A new one every few frames, at places along the bottom edge and its ends.
             if (frame++ % 4 == 0) {
                 const Firework born =
@@ -162,7 +162,7 @@ TEST(FrameChanges, FramesThatRepeatTheLastInPartMatchAWholeRedraw) {
     SDL_SetSurfaceBlendMode(image.get(), SDL_BLENDMODE_BLEND);
     struct Drawing {
         int x, y, radius;  // a radius of 0: the image, centred there
-        platform::Color color;
+        renderer::Color color;
     };
     const Drawing lower{500, 500, 6, {120, 120, 120}}, middle{505, 502, 5, {250, 250, 250}},
         upper{509, 500, 4, {200, 30, 30}}, line{505, 500, 0, {}}, moved{507, 503, 5, {250, 250, 250}};
@@ -180,14 +180,14 @@ TEST(FrameChanges, FramesThatRepeatTheLastInPartMatchAWholeRedraw) {
     for (const Scale& scale : SCALES) {
         std::size_t frame = 0;
         expect_same_as_whole_redraw(scale, static_cast<int>(frames.size()),
-                                    [&](platform::Canvas& kept, platform::Canvas& whole) {
-                                        for (platform::Canvas* canvas : {&kept, &whole}) {
-                                            platform::clear(*canvas, {0, 0, 0});
+                                    [&](renderer::Canvas& kept, renderer::Canvas& whole) {
+                                        for (renderer::Canvas* canvas : {&kept, &whole}) {
+                                            renderer::clear(*canvas, {0, 0, 0});
                                             for (const Drawing& d : frames[frame]) {
                                                 if (d.radius == 0) {
-                                                    platform::draw_centred(*canvas, image.get(), d.x, d.y);
+                                                    renderer::draw_centred(*canvas, image.get(), d.x, d.y);
                                                 } else {
-                                                    platform::draw_disc(*canvas, d.x, d.y, d.radius, d.color);
+                                                    renderer::draw_disc(*canvas, d.x, d.y, d.radius, d.color);
                                                 }
                                             }
                                         }
@@ -208,10 +208,10 @@ TEST(FrameChanges, AnImageFreedByItsOwnerAndAnotherMadeInItsPlaceIsDrawn) {
     for (const Scale& scale : SCALES) {
         SurfacePtr image = line(250);
         Uint8 grey = 250;
-        expect_same_as_whole_redraw(scale, 6, [&](platform::Canvas& kept, platform::Canvas& whole) {
-            for (platform::Canvas* canvas : {&kept, &whole}) {
-                platform::clear(*canvas, {0, 0, 0});
-                platform::draw_centred(*canvas, image.get(), 500, 500);
+        expect_same_as_whole_redraw(scale, 6, [&](renderer::Canvas& kept, renderer::Canvas& whole) {
+            for (renderer::Canvas* canvas : {&kept, &whole}) {
+                renderer::clear(*canvas, {0, 0, 0});
+                renderer::draw_centred(*canvas, image.get(), 500, 500);
             }
             image.reset();
             grey = static_cast<Uint8>(grey - 40);

@@ -98,7 +98,7 @@ TEST(FrameRate, DrawnOverEachPresentItLeavesTheFramesOwnPixelsAndChangedBoxesExa
     const SurfacePtr kept_surface = make_surface(960, 540);
     const SurfacePtr window = make_surface(960, 540);
     const SurfacePtr whole_surface = make_surface(960, 540);
-    platform::Canvas kept(kept_surface.get(), scene::WIDTH, scene::HEIGHT);
+    renderer::Canvas kept(kept_surface.get(), scene::WIDTH, scene::HEIGHT);
     platform::FrameRateCorner corner;
     std::vector<CelestialBody> bodies;
     for (int i = 0; i < 40; ++i) {
@@ -108,11 +108,11 @@ TEST(FrameRate, DrawnOverEachPresentItLeavesTheFramesOwnPixelsAndChangedBoxesExa
     std::uint64_t now = 0;
     int drawn_over = 0;
     for (int frame = 0; frame < 150; ++frame) {
-        platform::Canvas whole(whole_surface.get(), scene::WIDTH, scene::HEIGHT);
+        renderer::Canvas whole(whole_surface.get(), scene::WIDTH, scene::HEIGHT);
         celestial_bodies_animation::update_all(bodies);
         celestial_bodies_animation::draw_all(kept, bodies);
         celestial_bodies_animation::draw_all(whole, bodies);
-        platform::FrameRecord& record = kept.record();
+        renderer::FrameRecord& record = kept.record();
         record.settle();
         corner.draw(kept_surface.get(), now += SIXTIETH);
         const std::vector<SDL_Rect> boxes = [&] {
@@ -120,7 +120,7 @@ TEST(FrameRate, DrawnOverEachPresentItLeavesTheFramesOwnPixelsAndChangedBoxesExa
                 return std::vector<SDL_Rect>{{0, 0, 960, 540}};
             }
             const std::span<const SDL_Rect> shown =
-                corner.with_box(record.changed_boxes(platform::SDL_FRAMEBUFFER_COST));
+                corner.with_box(record.changed_boxes(renderer::SDL_FRAMEBUFFER_COST));
             return std::vector<SDL_Rect>(shown.begin(), shown.end());
         }();
         for (const SDL_Rect& box : boxes) {
@@ -137,7 +137,7 @@ TEST(FrameRate, DrawnOverEachPresentItLeavesTheFramesOwnPixelsAndChangedBoxesExa
             int white = 0;
             for (int y = box.y; y < box.y + box.h; ++y) {
                 for (int x = box.x; x < box.x + box.w; ++x) {
-                    white += pixel_at(window.get(), x, y) == platform::Color{255, 255, 255};
+                    white += pixel_at(window.get(), x, y) == renderer::Color{255, 255, 255};
                 }
             }
             ASSERT_GT(white, 20) << "frame " << frame << ": the text in the window";

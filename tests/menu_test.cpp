@@ -62,7 +62,7 @@ TEST_F(MenuTest, ActsOnTheFirstDecidingEventOfAPassByKeyCodeAlone) {
 
 TEST_F(MenuTest, DrawTextCentresTheTextImageOnThePoint) {
     const SurfacePtr surface = make_surface(400, 200);
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     // The canvas becomes the menu's screen, at the font's size for scale 1.
     const menu::ScreenLent lent(canvas);
     menu::draw_menu(font);
@@ -85,7 +85,7 @@ TEST_F(MenuTest, DrawTextCentresTheTextImageOnThePoint) {
 TEST_F(MenuTest, DrawsFiveSeparateGreyLinesCentredOnTheirPoints) {
     const SurfacePtr surface = make_surface(menu::SCREEN_WIDTH, menu::SCREEN_HEIGHT);
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, 40, 0, 0));
-    platform::Canvas canvas(surface.get());
+    renderer::Canvas canvas(surface.get());
     const menu::ScreenLent lent(canvas);
     menu::draw_menu(font);
 
@@ -94,7 +94,7 @@ TEST_F(MenuTest, DrawsFiveSeparateGreyLinesCentredOnTheirPoints) {
     const SDL_Rect ink = ink_bounds(surface.get(), {0, 0, surface->w, surface->h});
     for (int y = ink.y; y < ink.y + ink.h; ++y) {
         for (int x = ink.x; x < ink.x + ink.w; ++x) {
-            const platform::Color color = pixel_at(surface.get(), x, y);
+            const renderer::Color color = pixel_at(surface.get(), x, y);
             ASSERT_TRUE(color.r == color.g && color.g == color.b) << "(" << x << ", " << y << ") is " << color;
         }
     }

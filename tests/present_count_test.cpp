@@ -156,7 +156,7 @@ SDL_Event window_event(Uint8 which) {
 // presents the minimized frames made, and whether the first frame after is whole and shows the
 // bodies where they have moved to.
 [[noreturn]] void minimize_then_restore() {
-    platform::Canvas& screen = *platform::start_display("", scene::WIDTH, scene::HEIGHT);
+    renderer::Canvas& screen = *platform::start_display("", scene::WIDTH, scene::HEIGHT);
     std::vector<celestial_bodies_animation::CelestialBody> bodies(celestial_bodies_animation::BODY_COUNT);
     auto frame = [&] {
         celestial_bodies_animation::update_all(bodies);
@@ -178,7 +178,7 @@ SDL_Event window_event(Uint8 which) {
     const bool whole = screen.record().whole_changed();
     // The same bodies drawn anew on a surface of their own: the pixels the window must show.
     const SurfacePtr fresh = make_surface(screen.surface()->w, screen.surface()->h, screen.surface()->format->format);
-    platform::Canvas redrawn(fresh.get(), scene::WIDTH, scene::HEIGHT);
+    renderer::Canvas redrawn(fresh.get(), scene::WIDTH, scene::HEIGHT);
     celestial_bodies_animation::draw_all(redrawn, bodies);
     screen.record().settle();
     const bool current = same_pixels(fresh.get(), screen.surface());

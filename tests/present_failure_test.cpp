@@ -49,12 +49,12 @@ extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* 
 
 namespace {
 
-constexpr platform::Color GREY{128, 128, 128};
+constexpr renderer::Color GREY{128, 128, 128};
 
 // Frames of a disc moving on, each presented; then "done" on stderr and status 0.
 [[noreturn]] void present_frames(int failures, int frames, bool resize_first) {
-    platform::Canvas& screen = *platform::start_display("", scene::WIDTH, scene::HEIGHT);
-    platform::clear(screen, platform::Color{0, 0, 0});
+    renderer::Canvas& screen = *platform::start_display("", scene::WIDTH, scene::HEIGHT);
+    renderer::clear(screen, renderer::Color{0, 0, 0});
     platform::present(screen);
     if (resize_first) {
         // SDL invalidates the surface at once, without an event pass in between.
@@ -62,8 +62,8 @@ constexpr platform::Color GREY{128, 128, 128};
     }
     failures_to_come = failures;
     for (int i = 0; i < frames; ++i) {
-        platform::clear(screen, platform::Color{0, 0, 0});
-        platform::draw_disc(screen, 100 + i, 100, 5, GREY);
+        renderer::clear(screen, renderer::Color{0, 0, 0});
+        renderer::draw_disc(screen, 100 + i, 100, 5, GREY);
         platform::present(screen);
     }
     int width = 0, height = 0;

@@ -18,12 +18,12 @@ inline SurfacePtr make_surface(int width, int height, Uint32 format = SDL_PIXELF
     return surface;
 }
 
-inline platform::Color pixel_at(const SDL_Surface* surface, int x, int y) {
+inline renderer::Color pixel_at(const SDL_Surface* surface, int x, int y) {
     const int bytes = surface->format->BytesPerPixel;
     const auto* at = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
     Uint32 pixel = 0;
     std::memcpy(&pixel, at, static_cast<std::size_t>(bytes));
-    platform::Color color{};
+    renderer::Color color{};
     SDL_GetRGB(pixel, surface->format, &color.r, &color.g, &color.b);
     return color;
 }
@@ -40,7 +40,7 @@ inline bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
     return true;
 }
 
-inline bool is_black(platform::Color color) { return color == platform::Color{0, 0, 0}; }
+inline bool is_black(renderer::Color color) { return color == renderer::Color{0, 0, 0}; }
 
 // The smallest rectangle holding every pixel that is not black; w = 0 when there is none.
 inline SDL_Rect ink_bounds(const SDL_Surface* surface, SDL_Rect area) {
@@ -69,8 +69,8 @@ inline std::ostream& operator<<(std::ostream& out, const SDL_Rect& rect) {
     return out << '{' << rect.x << ", " << rect.y << ", " << rect.w << ", " << rect.h << '}';
 }
 
-namespace platform {
+namespace renderer {
 inline std::ostream& operator<<(std::ostream& out, Color color) {
     return out << '(' << int{color.r} << ", " << int{color.g} << ", " << int{color.b} << ')';
 }
-}  // namespace platform
+}  // namespace renderer

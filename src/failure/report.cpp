@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace failure {
 namespace {
 
 // The functions whose failure was told: the loops would tell it every frame. Never destroyed, so
@@ -28,4 +28,4 @@ void report_failure(const char* function) {
     }
 }
 
-}  // namespace platform
+}  // namespace failure

@@ -2,10 +2,10 @@
 // renderer uses too.
 #pragma once
 
-namespace platform {
+namespace failure {
 
 // Reports a failed call, by its function's name and SDL's error, on stderr; once for each
 // function, since the loops would repeat it every frame.
 void report_failure(const char* function);
 
-}  // namespace platform
+}  // namespace failure

@@ -14,7 +14,7 @@ constexpr int ICON_SIZE = 64;
 
 struct IconDisc {
     int x, y, radius;
-    Color color;
+    renderer::Color color;
 };
 
 constexpr std::array<IconDisc, 7> ICON_DISCS{{

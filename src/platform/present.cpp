@@ -10,11 +10,11 @@
 
 namespace platform {
 
-void present(Canvas& screen) {
+void present(renderer::Canvas& screen) {
     if (!screen.seen()) {
         return;
     }
-    FrameRecord& record = screen.record();
+    renderer::FrameRecord& record = screen.record();
     record.settle();
     bool whole = record.whole_changed();
     std::span<const SDL_Rect> boxes;
@@ -22,7 +22,7 @@ void present(Canvas& screen) {
     if (!whole) {
         // Built once a frame: the canvas keeps them inside the window. Past some boxes, or some
         // area, one whole frame costs less.
-        const PresentCost& cost = presenter.cost();
+        const renderer::PresentCost& cost = presenter.cost();
         boxes = record.changed_boxes(cost);
         whole = cost.of(boxes) >= cost.of_whole(screen.surface()->w, screen.surface()->h);
     }
@@ -47,7 +47,7 @@ void present(Canvas& screen) {
     retake_surface();
 }
 
-void present_at_refresh(Canvas& screen) {
+void present_at_refresh(renderer::Canvas& screen) {
     present(screen);
     state().menu_pacer.wait(refresh_rate(program_window()));
 }

@@ -10,10 +10,10 @@ namespace platform {
 // changed, or the whole frame. A surface that no longer serves (a resize, a full-screen switch) is
 // taken again and the next frame shows whole; only a present that fails on a surface that never
 // showed a frame is reported.
-void present(Canvas& screen);
+void present(renderer::Canvas& screen);
 
 // Shows the frame as present does, then waits for the display's next refresh, as a present
 // with vertical sync would: a loop of such presents runs at the display's rate.
-void present_at_refresh(Canvas& screen);
+void present_at_refresh(renderer::Canvas& screen);
 
 }  // namespace platform

@@ -30,7 +30,7 @@ public:
     const char* failed_call() const { return failed_call_; }
 
     // What showing a box and a pixel costs on this path, by which the frame's boxes are joined.
-    virtual const PresentCost& cost() const = 0;
+    virtual const renderer::PresentCost& cost() const = 0;
 
 protected:
     const char* failed_call_ = nullptr;

@@ -17,6 +17,9 @@
 
 namespace platform {
 
+// The failure that costs a frame, a line of text or the icon, in the rule's words.
+using failure::report_failure;
+
 // What is said when the connection to the display breaks, on any desktop system.
 inline constexpr const char* LOST_DISPLAY = "the connection to the display was lost";
 

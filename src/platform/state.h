@@ -45,11 +45,11 @@ struct State {
         // The window's size before any fit, for the fit to its decoration once shown.
         SDL_Point wanted{};
         std::unique_ptr<Presenter> presenter;
-        std::optional<Canvas> canvas;
+        std::optional<renderer::Canvas> canvas;
         int scene_width = 0;
         int scene_height = 0;
         // How the last unit's scene meets a host's window or a full screen.
-        SceneFit on_a_screen = SceneFit::bars;
+        renderer::SceneFit on_a_screen = renderer::SceneFit::bars;
         // The window's size before it went full screen, given back when it leaves.
         SDL_Point windowed{};
     } window;

@@ -120,10 +120,10 @@ void make_window(const char* caption) {
 }
 
 // A host's window and a full screen are screens, whose shape the scene may take.
-SceneFit fit_now() {
+renderer::SceneFit fit_now() {
     const State::Window& state = window_state();
     const bool screen = state.in_host_window || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
-    return screen ? state.on_a_screen : SceneFit::bars;
+    return screen ? state.on_a_screen : renderer::SceneFit::bars;
 }
 
 void begin_session() {
@@ -139,7 +139,7 @@ void start_session() {
     state().session.ahead = true;
 }
 
-Canvas* start_display(const char* caption, int width, int height, SceneFit on_a_screen) {
+renderer::Canvas* start_display(const char* caption, int width, int height, renderer::SceneFit on_a_screen) {
     // Once for each display set-up: SDL counts its starts, and a fall-back to its default present
     // must end the video session it restarts.
     if (!std::exchange(state().session.ahead, false)) {
@@ -197,8 +197,8 @@ SDL_Point resting_pointer() { return window_state().resting_pointer; }
 
 SDL_Window* program_window() { return window_state().window; }
 
-Canvas* window_canvas() {
-    std::optional<Canvas>& canvas = window_state().canvas;
+renderer::Canvas* window_canvas() {
+    std::optional<renderer::Canvas>& canvas = window_state().canvas;
     return canvas ? &*canvas : nullptr;
 }
 

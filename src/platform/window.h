@@ -20,7 +20,8 @@ void start_session();
 // the scene meets a screen of another shape than its own, a host's window or the window in full
 // screen: the menu keeps its shape between bars, an animation spreads over it all; the window
 // itself, of the scene's shape, shows the scene with bars wherever its size is forced.
-Canvas* start_display(const char* caption, int scene_width, int scene_height, SceneFit on_a_screen = SceneFit::bars);
+renderer::Canvas* start_display(const char* caption, int scene_width, int scene_height,
+                                renderer::SceneFit on_a_screen = renderer::SceneFit::bars);
 
 // Before the first display set-up: the window is to be another program's, given by its X window
 // id (on Windows its handle), or 0 for the system's default (X11's root window); a screensaver's
@@ -38,7 +39,7 @@ SDL_Point resting_pointer();
 
 // The window, its canvas and its presenter; null before the first display set-up.
 SDL_Window* program_window();
-Canvas* window_canvas();
+renderer::Canvas* window_canvas();
 Presenter* window_presenter();
 
 // Whether anyone can see the window, as its events tell: while nobody does, the canvas draws and

@@ -24,7 +24,7 @@ public:
                                                                                                         : Shown::failed;
     }
 
-    const PresentCost& cost() const override { return SDL_FRAMEBUFFER_COST; }
+    const renderer::PresentCost& cost() const override { return renderer::SDL_FRAMEBUFFER_COST; }
 
 private:
     SDL_Window* window_;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace platform {
+namespace renderer {
 namespace {
 
 SDL_Rect bounds(const SDL_Rect& a, const SDL_Rect& b) {
@@ -94,4 +94,4 @@ void BoxGroups::join_once(std::span<const SDL_Rect> boxes, const PresentCost& co
     }
 }
 
-}  // namespace platform
+}  // namespace renderer

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace platform {
+namespace renderer {
 
 // What showing a frame's boxes costs on one present path, in nanoseconds: each box sent costs a
 // request, each of its rows a row's start (a row of a small box is a cache line or two the display
@@ -63,4 +63,4 @@ private:
     std::vector<int> next_in_cell_;
 };
 
-}  // namespace platform
+}  // namespace renderer

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-namespace platform {
+namespace renderer {
 
 Canvas::Canvas(SDL_Surface* surface)
     : surface_(surface),
@@ -79,7 +79,7 @@ void Canvas::draw(Drawing drawing) {
         return;
     }
     if (record_.note(drawing)) {
-        platform::draw(surface_, drawing);
+        renderer::draw(surface_, drawing);
     }
 }
 
@@ -111,4 +111,4 @@ void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y) {
     canvas.draw({{}, {centre.x - image->w / 2, centre.y - image->h / 2, image->w, image->h}, 0, image});
 }
 
-}  // namespace platform
+}  // namespace renderer

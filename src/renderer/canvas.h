@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-namespace platform {
+namespace renderer {
 
 // How a scene meets a surface of another shape than its own.
 enum class SceneFit {
@@ -113,4 +113,4 @@ void prefetch_disc(const Canvas& canvas, int x, int y, int radius);
 // image drawn again in its place is taken to change nothing.
 void draw_centred(Canvas& canvas, SDL_Surface* image, int x, int y);
 
-}  // namespace platform
+}  // namespace renderer

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace renderer {
 
 struct Color {
     std::uint8_t r;
@@ -13,4 +13,4 @@ struct Color {
     friend constexpr bool operator==(Color, Color) = default;
 };
 
-}  // namespace platform
+}  // namespace renderer

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-namespace platform {
+namespace renderer {
 namespace {
 
 // dx² + dy² < (r + 1/2)² holds for whole numbers exactly when dx² + dy² <= r² + r.
@@ -102,7 +102,7 @@ void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Uint32 pixel) {
     }
     const bool locked = SDL_MUSTLOCK(surface);
     if (locked && SDL_LockSurface(surface) != 0) {
-        report_failure("SDL_LockSurface");
+        failure::report_failure("SDL_LockSurface");
         return;
     }
     const bool whole = cx - radius >= clip.x && cx + radius < clip.x + clip.w && cy - radius >= clip.y &&
@@ -131,4 +131,4 @@ void prefetch_disc(const SDL_Surface* surface, int cx, int cy, int radius) {
     }
 }
 
-}  // namespace platform
+}  // namespace renderer

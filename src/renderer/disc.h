@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-namespace platform {
+namespace renderer {
 
 // Fills the pixels whose distance from (cx, cy) is under radius + 1/2, so a disc is
 // 2 * radius + 1 pixels across; whatever falls outside the clip rectangle is left alone.
@@ -19,4 +19,4 @@ void fill_disc(SDL_Surface* surface, int cx, int cy, int radius, Uint32 pixel);
 // hides the memory's latency this way. Changes no pixel.
 void prefetch_disc(const SDL_Surface* surface, int cx, int cy, int radius);
 
-}  // namespace platform
+}  // namespace renderer

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace renderer {
 
 void draw(SDL_Surface* surface, const Drawing& drawing) {
     if (SDL_Surface* image = drawing.image) {
         // SDL_BlitSurface writes the part it drew into its rectangle: a copy is given.
         SDL_Rect place = drawing.whole_box;
         if (SDL_BlitSurface(image, nullptr, surface, &place) != 0) {
-            report_failure("SDL_BlitSurface");
+            failure::report_failure("SDL_BlitSurface");
         }
         return;
     }
@@ -28,7 +28,7 @@ void fill_box(SDL_Surface* surface, const SDL_Rect& box, Uint32 pixel) {
     if (surface->format->BytesPerPixel != 4) {
         SDL_Rect area = box;
         if (SDL_FillRect(surface, &area, pixel) != 0) {
-            report_failure("SDL_FillRect");
+            failure::report_failure("SDL_FillRect");
         }
         return;
     }
@@ -39,4 +39,4 @@ void fill_box(SDL_Surface* surface, const SDL_Rect& box, Uint32 pixel) {
     }
 }
 
-}  // namespace platform
+}  // namespace renderer

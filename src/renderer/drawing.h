@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace platform {
+namespace renderer {
 
 // An image kept alive by whoever holds it: SDL counts a surface's holders and frees it at the last
 // SDL_FreeSurface. Its owner may forget it while a frame's record still holds it, and no other
@@ -53,4 +53,4 @@ void draw(SDL_Surface* surface, const Drawing& drawing);
 // Fills a box of the surface, which it must lie in, with a pixel value.
 void fill_box(SDL_Surface* surface, const SDL_Rect& box, Uint32 pixel);
 
-}  // namespace platform
+}  // namespace renderer

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace renderer {
 
 void FrameRecord::retarget(SDL_Surface* surface) {
     surface_ = surface;
@@ -105,4 +105,4 @@ std::span<const SDL_Rect> FrameRecord::changed_boxes(const PresentCost& cost) {
     return groups_.join(changed_, cost, surface_->w, surface_->h);
 }
 
-}  // namespace platform
+}  // namespace renderer

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace platform {
+namespace renderer {
 
 // The drawings of this frame and the last, in their order. A frame begun on the background of the
 // last one puts the background's erase off: while the frame repeats the last one drawing for
@@ -86,4 +86,4 @@ private:
     BoxGroups groups_;
 };
 
-}  // namespace platform
+}  // namespace renderer

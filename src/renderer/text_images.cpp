@@ -1,7 +1,7 @@
 // Lines of text rendered once: a still picture draws the same lines every frame.
 #include "renderer/text_images.h"
 
-namespace platform {
+namespace renderer {
 
 SDL_Surface* TextImages::render(TTF_Font* font, const char* text, Color color) {
     for (const Entry& entry : entries_) {
@@ -23,4 +23,4 @@ void TextImages::forget() {
     entries_.clear();
 }
 
-}  // namespace platform
+}  // namespace renderer

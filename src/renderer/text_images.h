@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace renderer {
 
 // The lines rendered so far, blended (anti-aliased, on a transparent background), each kept until
 // forget(): the owner forgets them whenever it sets the font to another size, and at the shut-down.
@@ -36,4 +36,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace platform
+}  // namespace renderer

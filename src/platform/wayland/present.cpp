@@ -77,7 +77,7 @@ public:
     // with the next.
     Shown show(std::span<const SDL_Rect> boxes, bool whole) override;
 
-    const PresentCost& cost() const override { return WAYLAND_BUFFERS_COST; }
+    const renderer::PresentCost& cost() const override { return renderer::WAYLAND_BUFFERS_COST; }
 
 private:
     void free_buffers();

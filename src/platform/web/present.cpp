@@ -14,7 +14,7 @@ constexpr const char* CANVAS = "#canvas";
 // A request crosses from the program into the browser and has its box checked and clipped; the
 // pixels are copied as one block a row. In headless Chromium the bodies' frame rate was the same
 // within its noise from 1500 to 8000 ns a request (270 to 60 boxes a frame at 1920 × 1080).
-constexpr PresentCost CANVAS_COST{4000, 40, 1.5, 1, true};
+constexpr renderer::PresentCost CANVAS_COST{4000, 40, 1.5, 1, true};
 
 // Puts the boxes (count of them, or the whole surface where count is -1) of the RGBA pixels, pitch
 // bytes a row, into the canvas. The ImageData is made anew only when the surface or the memory
@@ -89,7 +89,7 @@ public:
         return Shown::shown;
     }
 
-    const PresentCost& cost() const override { return CANVAS_COST; }
+    const renderer::PresentCost& cost() const override { return CANVAS_COST; }
 
 private:
     SDL_Surface* surface_ = nullptr;
