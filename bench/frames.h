@@ -4,13 +4,9 @@
 
 #include "celestial_bodies_animation.h"
 #include "fireworks_animation.h"
-#include "menu.h"
-#include "platform/font.h"
 #include "renderer/canvas.h"
 #include "renderer/color.h"
 #include "scene.h"
-
-#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <vector>
@@ -18,13 +14,6 @@
 namespace frames {
 
 constexpr renderer::Color BLACK{0, 0, 0};
-
-// The menu's font at the menu's size, SDL_ttf started for it; null where it does not open. The
-// caller closes it, then quits SDL_ttf.
-inline TTF_Font* open_menu_font() {
-    TTF_Init();
-    return TTF_OpenFont(platform::default_font_candidates().front().c_str(), menu::font_points(menu::FONT_SIZE));
-}
 
 // As after a resize: the whole frame cleared, the floor of every frame.
 inline void whole_clear(renderer::Canvas& canvas) {

@@ -2,6 +2,7 @@
 // and the frame wait.
 #include "frames.h"
 #include "menu.h"
+#include "menu_font.h"
 #include "platform/clock.h"
 #include "platform/frame_timer.h"
 #include "platform/random.h"
@@ -133,7 +134,7 @@ BENCHMARK(BM_ScaledFireworksFrame);
 
 void BM_MenuFrame(benchmark::State& state) {
     auto surface = frame_surface();
-    TTF_Font* font = frames::open_menu_font();
+    TTF_Font* font = menu_font::open();
     if (!font) {
         state.SkipWithError("the font did not open");
         return;

@@ -4,6 +4,7 @@
 #include "frames.h"
 #include "harness.h"
 #include "menu.h"
+#include "menu_font.h"
 #include "platform/events.h"
 #include "platform/frame_timer.h"
 #include "platform/present.h"
@@ -114,7 +115,7 @@ void BM_FireworksShare(benchmark::State& state) { loop_share(state, turns::firew
 // refresh: about one frame a refresh.
 void BM_MenuShare(benchmark::State& state) {
     renderer::Canvas& screen = window_canvas();
-    TTF_Font* font = frames::open_menu_font();
+    TTF_Font* font = menu_font::open();
     if (!font) {
         state.SkipWithError("the font did not open");
         return;
