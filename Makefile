@@ -5,7 +5,7 @@ BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 
-RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libwayland-dev fonts-freefont-ttf
+RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev libxext-dev libwayland-dev fonts-freefont-ttf
 # libgl1-mesa-dri: a desktop's OpenGL drivers, which SDL's default present path opens (30-bit screens).
 # The screensavers whose settings and daemons the tests run; Debian 12 has no xfce4-screensaver.
 XFCE_SCREENSAVER := $(shell . /etc/os-release 2>/dev/null && [ "$${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && echo xfce4-screensaver)

@@ -202,8 +202,9 @@ BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& [name, cost] : {std::pair{"Alone", renderer::PresentCost{0, 1, 1, 1, true}},
-                                     std::pair{"Wayland", renderer::WAYLAND_BUFFERS_COST}}) {
+    for (const auto& [name, cost] :
+         {std::pair{"Alone", renderer::PresentCost{0, 1, 1, 1, true}},
+          std::pair{"Wayland", renderer::WAYLAND_BUFFERS_COST}, std::pair{"X11", renderer::X11_SHARED_BOXES_COST}}) {
         for (const int scale : {1, 2}) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_CelestialPresentBoxes/") + name + "/scale:" + std::to_string(scale)).c_str(),

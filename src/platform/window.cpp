@@ -87,7 +87,9 @@ void make_host_window() {
         host.take_window(state.window);
     }
     host.watch_host_window();
-    state.presenter = window_surface_presenter(state.window);
+    if (!(state.presenter = state.door->make_presenter())) {
+        state.presenter = window_surface_presenter(state.window);
+    }
 }
 
 void make_window(const char* caption) {

@@ -36,6 +36,13 @@ struct PresentCost {
 // whatever the constants, so boxes go alone.
 inline constexpr PresentCost SDL_FRAMEBUFFER_COST{1100, 90, 2, 0.8, false};
 
+// X11's shared memory put by the program: each box copied row after row into memory of its own and
+// put from there as an image of the box's width, which the server copies with no scratch image or
+// region on the way, while the program goes on (no round trip a frame); the whole frame is SDL's
+// one put. Joined, the bodies' frames took longer: the join and the larger copies cost more than
+// the requests saved.
+inline constexpr PresentCost X11_SHARED_BOXES_COST{200, 8, 0.3, 0.14, false};
+
 // The native Wayland buffers: each box copied into a free buffer (and into those that missed it)
 // and given as damage, which the compositor repaints box by box. The constants were chosen by the
 // bodies' share of a core with the compositor's: joining this far costs both less than the boxes

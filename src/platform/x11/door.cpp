@@ -23,8 +23,17 @@ void X11Door::take_window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        taken = {info.info.x11.display, info.info.x11.window};
+        taken = {window, info.info.x11.display, info.info.x11.window};
     }
+}
+
+// Only over SDL's framebuffer without acceleration, whose surface is shared memory on the window
+// itself: SDL's accelerated present draws through a renderer, on a window it may make anew.
+std::unique_ptr<Presenter> X11Door::make_presenter() {
+    if (!taken.display || SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE)) {
+        return nullptr;
+    }
+    return shared_memory_present(taken.window, taken.display, taken.x_window);
 }
 
 // The root window's RESOURCE_MANAGER, as desktops publish it, and the environment's GDK_SCALE.
@@ -50,7 +59,8 @@ std::optional<DecorationExtents> X11Door::decoration() {
     if (!taken.display) {
         return std::nullopt;
     }
-    const std::vector<long> extents = x11_cardinals(taken.display, taken.window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    const std::vector<long> extents =
+        x11_cardinals(taken.display, taken.x_window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
     if (extents.empty()) {
         return std::nullopt;
     }

@@ -72,7 +72,7 @@ void X11Door::watch_host_window() {
     }
     // Never the button presses that xscreensaver selects itself: a second client asking for them
     // is refused (BadAccess).
-    XSelectInput(taken.display, taken.window, StructureNotifyMask | ExposureMask);
+    XSelectInput(taken.display, taken.x_window, StructureNotifyMask | ExposureMask);
     XSetErrorHandler(end_on_drawing_error);
     // SDL hands X's own events over only when asked: its destruction is not among its window's.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -85,7 +85,7 @@ bool X11Door::host_window_gone(std::span<const SDL_Event> events) {
                    return false;
                }
                const XEvent& told = event.syswm.msg->msg.x11.event;
-               return told.type == DestroyNotify && told.xdestroywindow.window == taken.window;
+               return told.type == DestroyNotify && told.xdestroywindow.window == taken.x_window;
            });
 }
 

@@ -1,5 +1,5 @@
 // X11's door and its state: SDL's X connection and the window's X window, asked of SDL once for
-// each window taken. door.cpp, host_window.cpp and lost_connection.cpp give its answers.
+// each window taken. door.cpp, host_window.cpp, lost_connection.cpp and present.cpp give its answers.
 #pragma once
 
 #include "platform/x11/door.h"
@@ -13,6 +13,7 @@ public:
     void end_on_broken_connection() override;
     bool unaccelerated_framebuffer_is_fastest() const override { return true; }
     void take_window(SDL_Window* window) override;
+    std::unique_ptr<Presenter> make_presenter() override;
     double desktop_scale() override;
     bool window_manager_running() override;
     std::optional<DecorationExtents> decoration() override;
@@ -28,9 +29,17 @@ public:
 private:
     // Null where the window taken is not on X11.
     struct {
+        SDL_Window* window = nullptr;
         Display* display = nullptr;
-        Window window = 0;
+        Window x_window = 0;
     } taken;
 };
+
+// SDL's shared-memory surface of the window, its changed boxes put by the program from shared
+// memory of its own, each as wide as its box, with no round trip a frame (docs/performance.md has
+// the figures). Null, with nothing made, where SDL's window surface cannot be had, the server
+// offers no shared memory to the program or the window's pixels are not 32 bits of a 24-bit depth
+// in the surface's layout: SDL's present serves there.
+std::unique_ptr<Presenter> shared_memory_present(SDL_Window* window, Display* display, Window x_window);
 
 }  // namespace platform::x11
