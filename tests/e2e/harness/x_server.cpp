@@ -33,9 +33,12 @@ XServer::XServer(const Screen& screen) : screen_(screen) {
     fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
     const std::string size =
         std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth);
-    pid_ = spawn(
-        {"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"},
-        inherited_environment());
+    std::vector<std::string> arguments{
+        "Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"};
+    if (!screen.shared_memory) {
+        arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+    }
+    pid_ = spawn(arguments, inherited_environment());
     close(pipe_ends[1]);
     // Xvfb writes its display number, then a newline, once it accepts connections.
     std::string number;

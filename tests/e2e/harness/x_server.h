@@ -20,7 +20,7 @@ enum class WindowManager { openbox, xfwm4, mutter, kwin };
 const char* name_of(WindowManager manager);
 
 // The screen of a private Xvfb, and whether a window manager runs on it; openbox keeps a bottom
-// margin free as a panel would.
+// margin free as a panel would. Without shared memory the server is as one over the network is.
 struct Screen {
     int width = scene::WIDTH;
     int height = scene::HEIGHT;
@@ -28,6 +28,7 @@ struct Screen {
     bool window_manager = false;
     int panel = 0;
     WindowManager manager = WindowManager::openbox;
+    bool shared_memory = true;
 };
 
 struct Rect {
