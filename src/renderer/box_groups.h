@@ -32,8 +32,9 @@ struct PresentCost {
 
 // SDL's framebuffer of the window's surface, on Windows and where the program's own X11 puts
 // cannot serve. On X11, of shared memory: one XShmPutImage a box, then one round trip a frame; on
-// Windows one BitBlt a box, not measured on its own and taken as X11's. A small box costs mostly its request and its rows; joined, the bodies' frames took longer
-// whatever the constants, so boxes go alone.
+// Windows one BitBlt a box, not measured on its own and taken as X11's. A small box costs mostly
+// its request and its rows; joined, the bodies' frames took longer whatever the constants, so
+// boxes go alone.
 inline constexpr PresentCost SDL_FRAMEBUFFER_COST{1100, 90, 2, 0.8, false};
 
 // X11's shared memory put by the program: each box copied row after row into memory of its own and
