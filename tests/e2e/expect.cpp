@@ -223,29 +223,33 @@ void expect_discs_of_the_fireworks_colours_rising(Program& program) {
 
 void expect_discs_of_the_fireworks_colours_rising(const Look& look) {
     Image first;
+    int round_discs = 0, whole = 0;
     // The caption changes before the first frame is shown, over the menu's grey text. Ten
     // fireworks at least, as a second after the start: with four, one pair that overlaps was a
-    // quarter of them.
+    // quarter of them. Of nine, two overlapping was too many in one look under Wine: a later
+    // look has them apart, where shapes that are not discs never are.
     auto fireworks_shown = [&] {
         const std::vector<Blob> blobs = find_blobs(first = look());
-        return blobs.size() >= 10 && std::ranges::none_of(blobs, [](const Blob& blob) {
+        round_discs = whole = 0;
+        for (const Blob& blob : blobs) {
+            if (blob.one_colour && inside(blob, first)) {
+                ++whole;
+                round_discs += blob.width() == blob.height() && blob.width() >= 7 && blob.width() <= 13;
+            }
+        }
+        return blobs.size() >= 10 && round_discs * 10 >= whole * 8 && std::ranges::none_of(blobs, [](const Blob& blob) {
                    return blob.colour.r == blob.colour.g && blob.colour.g == blob.colour.b;
                });
     };
-    ASSERT_TRUE(eventually(fireworks_shown, 10s)) << "no frame of fireworks alone";
+    ASSERT_TRUE(eventually(fireworks_shown, 10s))
+        << "no frame of ten fireworks alone, four in five of them discs of radius 3 to 6 (a few overlap): the last "
+           "look had "
+        << round_discs << " round of " << whole << " whole";
     for (Rgb pixel : first.pixels) {
         ASSERT_TRUE(pixel.is_black() || std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS))
             << "colour (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
     }
     const std::vector<Blob> before = find_blobs(first);
-    int round_discs = 0, whole = 0;
-    for (const Blob& blob : before) {
-        if (blob.one_colour && inside(blob, first)) {
-            ++whole;
-            round_discs += blob.width() == blob.height() && blob.width() >= 7 && blob.width() <= 13;
-        }
-    }
-    EXPECT_GE(round_discs * 10, whole * 8) << "discs of radius 3 to 6, a few overlapping";
 
     // Looked at again until a firework has moved up or down: the same disc, of its colour and width
     // at its column, higher or lower than in the first look.
