@@ -31,12 +31,17 @@ struct Half {
 };
 
 bool attach_refused = false;
+XErrorHandler handler_before_attach = nullptr;
 
 // Only while the segment is attached: a server that cannot reach our memory (a display over the
-// network) refuses the attach, which leaves SDL's present in place.
-int note_attach_refused(Display*, XErrorEvent*) {
-    attach_refused = true;
-    return 0;
+// network) refuses the attach, which leaves SDL's present in place. Any other error is the
+// handler's that was in place.
+int note_attach_refused(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadAccess) {
+        attach_refused = true;
+        return 0;
+    }
+    return handler_before_attach ? handler_before_attach(display, error) : 0;
 }
 
 class SharedMemoryPresent final : public Presenter {
@@ -132,10 +137,10 @@ bool SharedMemoryPresent::attach(std::size_t half_pixels) {
     }
     segment_.readOnly = True;
     attach_refused = false;
-    const XErrorHandler before = XSetErrorHandler(note_attach_refused);
+    handler_before_attach = XSetErrorHandler(note_attach_refused);
     XShmAttach(display_, &segment_);
     XSync(display_, False);
-    XSetErrorHandler(before);
+    XSetErrorHandler(handler_before_attach);
     if (attach_refused) {
         shmdt(segment_.shmaddr);
         segment_.shmaddr = nullptr;
