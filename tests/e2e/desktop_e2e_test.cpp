@@ -440,15 +440,6 @@ TEST(GnomeOnWayland, TheMenuIsDrawnCentredAndEachDigitStartsItsAnimationUntilEsc
     }
 }
 
-std::string describe(const Rect& rect) {
-    return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at (" + std::to_string(rect.x) + ", " +
-           std::to_string(rect.y) + ")";
-}
-
-bool operator==(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // Two monitors of different sizes, the program through Xwayland: the window is whole on one; F11
 // fills exactly that one and gives the old size back there; moved to the other monitor, F11 fills
 // that one. Nothing is said on stderr.
@@ -465,11 +456,10 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
             const Rect windowed = program.client_area();
             const int on = monitors[0].contains(program.frame()) ? 0 : 1;
             ASSERT_TRUE(monitors[on].contains(program.frame()))
-                << where << ": whole on one monitor, not at " << describe(program.frame());
+                << where << ": whole on one monitor, not at " << program.frame();
             program.press("F11");
             EXPECT_TRUE(eventually([&] { return program.client_area() == monitors[on]; }, 5s))
-                << where << ": F11 fills its monitor, " << describe(monitors[on]) << ", not "
-                << describe(program.client_area());
+                << where << ": F11 fills its monitor, " << monitors[on] << ", not " << program.client_area();
             program.press("F11");
             // Its width alone would also be that of a full screen as wide as the window was. Its
             // height may come back short by the title bar's: Debian 13's mutter gives it so in
@@ -480,7 +470,7 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
                     return client.width == windowed.width && !(client == monitors[on]);
                 },
                 5s))
-                << where << ": back to its size, " << describe(windowed) << ", not " << describe(program.client_area());
+                << where << ": back to its size, " << windowed << ", not " << program.client_area();
             EXPECT_TRUE(eventually([&] { return monitors[on].contains(program.frame()); }, 5s))
                 << where << ": back on its monitor";
             const Rect& other = monitors[1 - on];
@@ -496,12 +486,10 @@ TEST(GnomeOnWayland, OnTwoMonitorsF11FillsTheOneTheWindowIsOnInEachAnimation) {
                 program.move(other.x, other.y);
                 moved = eventually(centred_on_other, 1s);
             }
-            EXPECT_TRUE(moved) << where << ": moved onto " << describe(other) << ", not at "
-                               << describe(program.frame());
+            EXPECT_TRUE(moved) << where << ": moved onto " << other << ", not at " << program.frame();
             program.press("F11");
             EXPECT_TRUE(eventually([&] { return program.client_area() == other; }, 5s))
-                << where << ": F11 fills the other monitor, " << describe(other) << ", not "
-                << describe(program.client_area());
+                << where << ": F11 fills the other monitor, " << other << ", not " << program.client_area();
             EXPECT_TRUE(ends_on_escape(program)) << where;
             EXPECT_EQ(program.error_output(), "") << where;
         }

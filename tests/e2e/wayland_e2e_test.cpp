@@ -55,10 +55,6 @@ Image window_part(const Image& output, const std::string& tree, const std::strin
     return part;
 }
 
-bool operator==(const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // Whether the tree has the window of that caption in full screen: its "fullscreen_mode" follows
 // its name.
 bool full_screen(const std::string& tree, const std::string& caption) {
@@ -243,8 +239,7 @@ TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
             sway.press("F11");
             Rect filled{0, 0, 0, 0};
             EXPECT_TRUE(eventually([&] { return (filled = rect_of(sway.tree(), caption)) == other; }, 10s))
-                << where << ": F11 fills the other output, not " << filled.width << " x " << filled.height << " at ("
-                << filled.x << ", " << filled.y << ")";
+                << where << ": F11 fills the other output, not " << filled;
             sway.press("Escape");
             EXPECT_EQ(sway.wait_for_exit(), 0) << where;
             EXPECT_EQ(sway.error_output(), "") << where;

@@ -70,9 +70,7 @@ TEST(Windows, OnADesktopWithAPanelTheWindowFitsAboveIt) {
     // Wine leaves the decoration to the window manager and gives the program no borders to fit
     // with, so the title bar takes its height from the client area: the frame fits, the client
     // area is not of the scene's shape, and the scene is drawn centred in it.
-    EXPECT_TRUE(eventually([&] { return work_area.contains(program.frame()); }, 5s))
-        << program.frame().width << " x " << program.frame().height << " at " << program.frame().x << ", "
-        << program.frame().y;
+    EXPECT_TRUE(eventually([&] { return work_area.contains(program.frame()); }, 5s)) << program.frame();
     EXPECT_TRUE(ends_on_escape(program));
 }
 
@@ -290,11 +288,6 @@ Image cropped(const Image& image, const Rect& area) {
     return part;
 }
 
-std::string told(const Rect& rect) {
-    return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at " + std::to_string(rect.x) + ", " +
-           std::to_string(rect.y);
-}
-
 class WindowsOnWinesDesktop : public testing::TestWithParam<DesktopCase> {};
 
 TEST_P(WindowsOnWinesDesktop, TheWindowIsWholeWithItsTitleBarCentredInTheWorkAreaAndF11KeepsItSo) {
@@ -310,23 +303,22 @@ TEST_P(WindowsOnWinesDesktop, TheWindowIsWholeWithItsTitleBarCentredInTheWorkAre
     std::optional<WineDesktop::Place> shown;
     ASSERT_TRUE(eventually([&] { return (shown = desktop.place()).has_value(); }, 30s)) << program.error_output();
     const WineDesktop::Place place = *shown;
-    EXPECT_TRUE(place.work_area.contains(place.window)) << told(place.window) << " in " << told(place.work_area);
+    EXPECT_TRUE(place.work_area.contains(place.window)) << place.window << " in " << place.work_area;
     // A title bar above the client area, and borders that Wine draws.
-    EXPECT_GT(place.client.y - place.window.y, place.client.x - place.window.x)
-        << told(place.window) << ", " << told(place.client);
+    EXPECT_GT(place.client.y - place.window.y, place.client.x - place.window.x) << place.window << ", " << place.client;
     const int left = place.window.x - place.work_area.x;
     const int right = place.work_area.x + place.work_area.width - (place.window.x + place.window.width);
     const int top = place.window.y - place.work_area.y;
     const int bottom = place.work_area.y + place.work_area.height - (place.window.y + place.window.height);
-    EXPECT_LE(std::abs(left - right), 1) << told(place.window);
-    EXPECT_LE(std::abs(top - bottom), 1) << told(place.window);
+    EXPECT_LE(std::abs(left - right), 1) << place.window;
+    EXPECT_LE(std::abs(top - bottom), 1) << place.window;
     // The executable's icon, which SDL's window class holds at every size of the .ico: none of the
     // window's own in its place.
     EXPECT_FALSE(place.own_icon);
     // The scene's own shape, at the scale it fits the work area at.
     EXPECT_NEAR(static_cast<double>(place.client.width) / place.client.height,
                 static_cast<double>(scene::WIDTH) / scene::HEIGHT, 0.002)
-        << told(place.client);
+        << place.client;
 
     // Wine drew the caption where Windows says it is, and the menu fills the client area.
     Image image;
@@ -336,7 +328,7 @@ TEST_P(WindowsOnWinesDesktop, TheWindowIsWholeWithItsTitleBarCentredInTheWorkAre
             return image.width == screen.width && lines_at_their_points(cropped(image, place.client));
         },
         10s))
-        << "the menu's lines are not on their points in " << told(place.client);
+        << "the menu's lines are not on their points in " << place.client;
     const int caption_row = (place.window.y + place.client.y) / 2;
     const Rgb caption = image.at(place.client.x + place.client.width / 2, caption_row);
     int same = 0;

@@ -2,6 +2,7 @@
 // or the Xwayland of GNOME's Wayland session.
 #pragma once
 
+#include "rect.h"
 #include "scene.h"
 
 #include <sys/types.h>
@@ -29,14 +30,6 @@ struct Screen {
     int panel = 0;
     WindowManager manager = WindowManager::openbox;
     bool shared_memory = true;
-};
-
-struct Rect {
-    int x, y, width, height;
-    bool contains(const Rect& inner) const {
-        return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width &&
-               inner.y + inner.height <= y + height;
-    }
 };
 
 // GNOME's Wayland session: mutter, headless with the screen's virtual monitor and, where a size is
