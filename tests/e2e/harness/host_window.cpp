@@ -3,11 +3,13 @@
 #include "host_window.h"
 
 #include "program.h"
+#include "properties.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace e2e {
 
@@ -58,19 +60,11 @@ HostWindow::State HostWindow::state() const {
     Display* display = server_->connection();
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window_, &attributes);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* value = nullptr;
     bool named = false;
     for (const char* name : {"WM_NAME", "_NET_WM_NAME"}) {
-        if (XGetWindowProperty(display, window_, XInternAtom(display, name, False), 0, 1, False, AnyPropertyType, &type,
-                               &format, &count, &after, &value) == Success) {
-            named = named || type != 0;
-            XFree(value);
-            value = nullptr;
-        }
+        const std::optional<WindowProperty> property =
+            window_property(*server_, window_, XInternAtom(display, name, False));
+        named = named || (property && property->type != 0);
     }
     return {attributes.x,
             attributes.y,

@@ -27,30 +27,39 @@ long all_event_masks(XServer& server, unsigned long window) {
     return attributes.all_event_masks;
 }
 
+std::optional<WindowProperty> window_property(XServer& server, unsigned long window, unsigned long atom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(server.connection(), window, atom, 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                           &items, &left, &data) != Success) {
+        return std::nullopt;
+    }
+    // Xlib hands 32-bit items over as longs.
+    const std::size_t size = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+    WindowProperty property{type, format, {}};
+    if (data) {
+        property.bytes.assign(reinterpret_cast<const char*>(data), items * size);
+        XFree(data);
+    }
+    return property;
+}
+
 std::map<std::string, std::string> window_properties(XServer& server, unsigned long window) {
     Display* display = server.connection();
     std::map<std::string, std::string> found;
     int count = 0;
     Atom* names = XListProperties(display, window, &count);
     for (int i = 0; i < count; ++i) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, left = 0;
-        unsigned char* data = nullptr;
         std::string value;
-        if (XGetWindowProperty(display, window, names[i], 0, 1 << 20, False, AnyPropertyType, &type, &format, &items,
-                               &left, &data) == Success) {
-            // Xlib hands 32-bit items over as longs.
-            const std::size_t size = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
-            value = atom_name(display, type) + "/" + std::to_string(format) + ":";
-            for (std::size_t b = 0; data && b < items * size; ++b) {
+        if (const std::optional<WindowProperty> property = window_property(server, window, names[i])) {
+            value = atom_name(display, property->type) + "/" + std::to_string(property->format) + ":";
+            for (const char byte : property->bytes) {
                 char hex[4];
-                std::snprintf(hex, sizeof hex, "%02x", data[b]);
+                std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(byte));
                 value += hex;
             }
-        }
-        if (data) {
-            XFree(data);
         }
         found[atom_name(display, names[i])] = value;
     }

@@ -5,10 +5,22 @@
 #include "x_server.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+// One property of a window as another client reads it: its type (0 where the window has no such
+// property), its format, and its bytes as Xlib hands them over, 32-bit items as longs.
+struct WindowProperty {
+    unsigned long type = 0;
+    int format = 0;
+    std::string bytes;
+};
+
+// The property `atom` of the window, up to 4 MiB of it; nullopt where the server refused the read.
+std::optional<WindowProperty> window_property(XServer& server, unsigned long window, unsigned long atom);
 
 // The events that all the window's clients together ask for.
 long all_event_masks(XServer& server, unsigned long window);
