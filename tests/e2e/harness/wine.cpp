@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,16 @@ std::filesystem::path windows_build() {
         throw std::runtime_error("ANIMACOES_WINDOWS_BUILD names no folder: run make test-windows");
     }
     return folder;
+}
+
+std::filesystem::path windows_installer() {
+    return windows_build() / (std::string("animacoes-") + ANIMACOES_VERSION + "-setup.exe");
+}
+
+std::string windows_path(const std::filesystem::path& path) {
+    std::string named = "Z:" + path.string();
+    std::ranges::replace(named, '/', '\\');
+    return named;
 }
 
 Wine::Wine(XServer& server) : server_(&server), prefix_(own_folder("wine")), folder_(own_folder("zip")) {
@@ -155,6 +166,41 @@ void Wine::set_dpi(int dpi) const {
     if (status != 0) {
         throw std::runtime_error("reg add LogPixels failed");
     }
+}
+
+std::filesystem::path user_folder(const Wine& wine) {
+    for (const auto& entry : std::filesystem::directory_iterator(wine.drive_c() / "users")) {
+        if (entry.path().filename() != "Public") {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+std::string exported_key(const Wine& wine, const std::string& key) {
+    const std::filesystem::path file = wine.unpacked() / "key.reg";
+    std::filesystem::remove(file);
+    if (wine.run({"reg", "export", key, "Z:" + file.string(), "/y"}) != 0) {
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) |
+                          static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (unit < 0x80) {
+            text += static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            text += static_cast<char>(0xC0 | unit >> 6);
+            text += static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | unit >> 12);
+            text += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return text;
 }
 
 }  // namespace e2e

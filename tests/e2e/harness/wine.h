@@ -14,6 +14,12 @@ namespace e2e {
 // ANIMACOES_WINDOWS_BUILD names the folder where make windows left the zip and the installer.
 std::filesystem::path windows_build();
 
+// The installer that make windows left there.
+std::filesystem::path windows_installer();
+
+// A Unix path as a program under Wine names it.
+std::string windows_path(const std::filesystem::path& path);
+
 // A Wine prefix copied from one made once for the build (wineboot, under a lock), with the zip
 // unpacked beside it; its wineserver is ended and both folders removed when the object goes.
 class Wine {
@@ -25,6 +31,9 @@ public:
 
     // The zip's animacoes.exe, and the folder it was unpacked in.
     std::filesystem::path program() const { return unpacked_ / "animacoes.exe"; }
+    // Windows starts a screensaver by its .scr with /s, /p HWND or /c; the zip's animacoes.scr is
+    // the program under that name.
+    std::filesystem::path screensaver() const { return unpacked_ / "animacoes.scr"; }
     const std::filesystem::path& unpacked() const { return unpacked_; }
     // The prefix's C: drive.
     std::filesystem::path drive_c() const { return prefix_ / "drive_c"; }
@@ -67,5 +76,12 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path unpacked_;
 };
+
+// The prefix's own user's folder under C:\users (Wine names it after the Unix user).
+std::filesystem::path user_folder(const Wine& wine);
+
+// A registry key of the prefix as `reg export` writes it (UTF-16), in UTF-8; empty when there is no
+// such key.
+std::string exported_key(const Wine& wine, const std::string& key);
 
 }  // namespace e2e

@@ -1,0 +1,89 @@
+// Windows' own windows under Wine as Windows itself tells them, through the test's small Windows
+// programs (message_box_text.exe, window_rect.exe, preview_window.exe, which make windows builds).
+#include "wine_windows.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+// The test's Windows program of that name, copied beside the zip's.
+std::filesystem::path copied(const Wine& wine, const char* name) {
+    const std::filesystem::path tool = wine.unpacked() / name;
+    if (!std::filesystem::exists(tool)) {
+        std::filesystem::copy_file(windows_build() / name, tool);
+    }
+    return tool;
+}
+
+std::vector<std::string> preview_arguments(const std::filesystem::path& handle_file, const std::string& kind) {
+    std::vector<std::string> words{"Z:" + handle_file.string()};
+    if (!kind.empty()) {
+        words.push_back(kind);
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string message_box_text(const Wine& wine) {
+    const std::filesystem::path tool = copied(wine, "message_box_text.exe");
+    const std::filesystem::path answer = wine.unpacked() / "box";
+    std::filesystem::remove(answer);
+    if (wine.run({tool.string(), "Z:" + answer.string()}) != 0) {
+        return {};
+    }
+    std::ifstream in(answer, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+WineDesktop::WineDesktop(XServer& server, Wine& wine, int width, int height)
+    : server_(server), wine_(wine), name_("animacoes," + std::to_string(width) + "x" + std::to_string(height)) {
+    copied(wine, "window_rect.exe");
+}
+
+Program WineDesktop::start(const std::filesystem::path& executable) const {
+    return Program(server_, "wine", wine_.environment(), {"explorer", "/desktop=" + name_, executable.string()});
+}
+
+std::optional<WineDesktop::Place> WineDesktop::place() const {
+    const std::filesystem::path answer = wine_.unpacked() / "place";
+    std::filesystem::remove(answer);
+    wine_.run(
+        {"explorer", "/desktop=" + name_, (wine_.unpacked() / "window_rect.exe").string(), "Z:" + answer.string()});
+    std::ifstream in(answer);
+    std::string word;
+    int w[13];
+    in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> w[4] >> w[5] >> w[6] >> w[7] >> word >> w[8] >> w[9] >>
+        w[10] >> w[11] >> word >> w[12];
+    if (!in) {
+        return std::nullopt;
+    }
+    auto rect = [&](int i) { return Rect{w[i], w[i + 1], w[i + 2] - w[i], w[i + 3] - w[i + 1]}; };
+    return Place{rect(0), rect(4), rect(8), w[12] != 0};
+}
+
+XWindow WineDesktop::window() const {
+    return find_window_captioned(server_, name_.substr(0, name_.find(',')) + " - Wine desktop");
+}
+
+PreviewHost::PreviewHost(XServer& server, const Wine& wine, const std::string& kind)
+    : handle_file(wine.unpacked() / "handle"),
+      program(wine.start(copied(wine, "preview_window.exe"), preview_arguments(handle_file, kind))) {
+    if (!eventually(
+            [&] {
+                std::ifstream in(handle_file);
+                return static_cast<bool>(in >> handle);
+            },
+            30s)) {
+        throw std::runtime_error("preview_window.exe wrote no handle: " + program.error_output());
+    }
+    if (!eventually([&] { return (window = find_window_captioned(server, "animacoes preview")) != 0; }, 10s)) {
+        throw std::runtime_error("preview_window.exe's window never showed");
+    }
+}
+
+}  // namespace e2e

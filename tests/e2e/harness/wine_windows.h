@@ -1,0 +1,58 @@
+// Windows' own windows under Wine as Windows itself tells them, through the test's small Windows
+// programs (message_box_text.exe, window_rect.exe, preview_window.exe, which make windows builds).
+#pragma once
+
+#include "program.h"
+#include "wine.h"
+#include "x_server.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// The text of the program's message box on the prefix's desktop, once it shows; empty till then.
+std::string message_box_text(const Wine& wine);
+
+// Wine's own desktop (explorer /desktop=NAME,WxH), where Wine draws every window's frame as Windows
+// does, its title bar of the window's style at the DPI; a program started inside it, and what
+// Windows says of its window there (window_rect.exe, run on the same desktop).
+class WineDesktop {
+public:
+    WineDesktop(XServer& server, Wine& wine, int width, int height);
+
+    Program start(const std::filesystem::path& executable) const;
+
+    struct Place {
+        Rect window;
+        Rect client;
+        Rect work_area;
+        bool own_icon;
+    };
+    // Where the program's window is, with its frame, once it is shown. Asked once the desktop is
+    // there: an explorer that makes the desktop stays for it.
+    std::optional<Place> place() const;
+
+    // The desktop's X window, which shows every Windows window inside it.
+    XWindow window() const;
+
+private:
+    XServer& server_;
+    Wine& wine_;
+    std::string name_;
+};
+
+// A window of the test's own for a screensaver's /p, made by preview_window.exe under Wine (a
+// top-level window, or with "dialog" a dialog with a small child): its program, the handle it wrote
+// of the window to pass, and its top-level window on the X server, once both are there.
+struct PreviewHost {
+    PreviewHost(XServer& server, const Wine& wine, const std::string& kind);
+
+    std::filesystem::path handle_file;
+    Program program;
+    std::string handle;
+    XWindow window = 0;
+};
+
+}  // namespace e2e

@@ -1,0 +1,142 @@
+// The Windows program as Windows' screensaver, animacoes.scr under Wine: /s over the whole screen,
+// /p inside a window it names, /c and the refusals.
+#include "expect.h"
+#include "harness.h"
+#include "wine.h"
+#include "wine_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+TEST(WindowsScreensaver, SlashSShowsTheBodiesOverTheWholeScreenUntilAKeyOrAMoveOfTheMouse) {
+    XServer server;
+    Wine wine(server);
+    move_pointer(server, 600, 400);
+    for (const bool by_key : {true, false}) {
+        Program program = wine.start(wine.screensaver(), {"/s"});
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        ASSERT_TRUE(eventually(
+            [&] {
+                const Rect client = program.client_area();
+                return client.width == scene::WIDTH && client.height == scene::HEIGHT;
+            },
+            5s));
+        expect_about_a_thousand_grey_discs_drifting_slowly(program);
+        if (by_key) {
+            program.press("a");
+        } else {
+            // A pixel or two is a hand resting on the mouse; a real move wakes the desktop.
+            move_pointer(server, 602, 401);
+            let_run(500ms);
+            ASSERT_TRUE(program.running()) << "ended on a move of two pixels";
+            move_pointer(server, 700, 450);
+        }
+        EXPECT_EQ(program.wait_for_exit(10s), 0) << (by_key ? "a key" : "a move") << ": " << program.error_output();
+    }
+}
+
+TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt) {
+    XServer server;
+    Wine wine(server);
+    PreviewHost parent(server, wine, "");
+    const XWindow parent_window = parent.window;
+
+    Program program = wine.start(wine.screensaver(), {"/p", parent.handle});
+    Image first;
+    ASSERT_TRUE(eventually(
+        [&] { return find_blobs(first = capture_window(server.connection(), parent_window)).size() > 300; }, 15s))
+        << program.error_output();
+    for (Rgb pixel : first.pixels) {
+        ASSERT_TRUE(pixel.is_black() || (pixel.r == pixel.g && pixel.g == pixel.b))
+            << "shade (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
+    }
+    EXPECT_TRUE(eventually([&] { return capture_window(server.connection(), parent_window) != first; }, 5s))
+        << "the bodies did not move";
+
+    request_close_of(server, parent_window);
+    EXPECT_EQ(parent.program.wait_for_exit(10s), 0);
+    EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
+}
+
+// The Screen Saver Settings dialog shows its preview in a small child window of its own (about
+// 152 x 112): /p with that child's handle takes it and draws in it, nothing on the dialog around
+// it, until the dialog closed takes the child with it. Wine 8.0 shows nothing that another process
+// draws in a child window (the same frames in the dialog's own window show, and so do they in a
+// top-level window, above): what the child shows is recorded, not required.
+TEST(WindowsScreensaver, SlashPOfADialogsChildWindowDrawsNothingAroundItAndEndsWithTheDialog) {
+    XServer server;
+    Wine wine(server);
+    PreviewHost dialog(server, wine, "dialog");
+    const XWindow dialog_window = dialog.window;
+    // The child's place in the dialog, and the dialog's face around it (preview_window.cpp).
+    constexpr Rect CHILD{24, 20, 152, 112};
+    constexpr Rgb FACE{0, 0, 255};
+    const auto in_child = [&](int x, int y) {
+        return x >= CHILD.x && x < CHILD.x + CHILD.width && y >= CHILD.y && y < CHILD.y + CHILD.height;
+    };
+
+    Program program = wine.start(wine.screensaver(), {"/p", dialog.handle});
+    // The greys of the bodies inside the child, where Wine shows them.
+    int grey = 0;
+    eventually(
+        [&] {
+            const Image picture = capture_window(server.connection(), dialog_window);
+            grey = 0;
+            for (int y = 0; y < picture.height; ++y) {
+                for (int x = 0; x < picture.width; ++x) {
+                    const Rgb pixel = picture.at(x, y);
+                    grey += in_child(x, y) && !pixel.is_black() && pixel.r == pixel.g && pixel.g == pixel.b;
+                }
+            }
+            return grey > 100 || !program.running();
+        },
+        8s);
+    RecordProperty("grey_pixels_in_the_child", grey);
+    ASSERT_TRUE(program.running()) << "ended on a child's handle: " << program.error_output();
+    const Image picture = capture_window(server.connection(), dialog_window);
+    int drawn_around = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            drawn_around += !in_child(x, y) && picture.at(x, y) != FACE;
+        }
+    }
+    EXPECT_EQ(drawn_around, 0) << "pixels of the dialog around the child that are not its face";
+    // Nor did a frame fail to go to the child.
+    EXPECT_EQ(program.error_output().find("animacoes:"), std::string::npos) << program.error_output();
+
+    request_close_of(server, dialog_window);
+    EXPECT_EQ(dialog.program.wait_for_exit(10s), 0);
+    EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
+}
+
+TEST(WindowsScreensaver, ItsSettingsOrNoArgumentSayInAMessageBoxThatThereIsNothingToSet) {
+    XServer server;
+    Wine wine(server);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/c"}, std::vector<std::string>{"/c:65552"}, std::vector<std::string>{}}) {
+        Program program = wine.start(wine.screensaver(), arguments);
+        XWindow box = 0;
+        ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "animacoes")) != 0; }, 30s))
+            << "no message box";
+        press_in(server, box, "Return");
+        EXPECT_EQ(program.wait_for_exit(30s), 0);
+    }
+    // An unknown letter, or /p without its window, is refused as on Linux.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/x"}, std::vector<std::string>{"/p"}, std::vector<std::string>{"/p", "zero"}}) {
+        const Wine::Answer refused = wine.answer(wine.screensaver(), arguments);
+        EXPECT_EQ(refused.status, 2) << arguments.front();
+    }
+    // A handle that names no window.
+    const Wine::Answer nowhere = wine.answer(wine.screensaver(), {"/p", "123456"});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.errors.find("no window 123456"), std::string::npos) << nowhere.errors;
+}
+
+}  // namespace
