@@ -2,6 +2,7 @@
 // worked as a keyboard and a window manager do, and seen as a user sees it.
 #pragma once
 
+#include "child_cgroup.h"
 #include "host_window.h"
 #include "pictures.h"
 #include "processes.h"

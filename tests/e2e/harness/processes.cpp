@@ -1,20 +1,18 @@
-// The harness's children and its waits: every one with a deadline, stretched for slow runs.
+// The harness's children: started safely, ended with their groups, waited for with a deadline.
 #include "processes.h"
+
+#include "child_cgroup.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-
-extern char** environ;
 
 namespace e2e {
 namespace {
@@ -45,98 +43,7 @@ std::string program_path(const std::string& name) {
     return name;
 }
 
-// Where the unified cgroup hierarchy is mounted, and this process's place in it; empty where none.
-std::filesystem::path own_cgroup() {
-    std::ifstream mounts("/proc/self/mounts");
-    std::string device;
-    std::string mount_point;
-    std::string type;
-    std::string rest;
-    std::filesystem::path root;
-    while (mounts >> device >> mount_point >> type && std::getline(mounts, rest)) {
-        if (type == "cgroup2") {
-            root = mount_point;
-            break;
-        }
-    }
-    std::ifstream groups("/proc/self/cgroup");
-    for (std::string line; !root.empty() && std::getline(groups, line);) {
-        if (line.starts_with("0::/")) {
-            return root / line.substr(4);
-        }
-    }
-    return {};
-}
-
-// The guardian's whole life, in a child of a program with threads: only calls safe there. It
-// waits for the test to end, which closes the pipe's last writing end, then kills everything in the
-// test's cgroup and removes it.
-[[noreturn]] void guard(int test_ended, const char* kill_file, const char* folder) {
-    // Whatever else the test had open is the test's: a pipe's writing end held here would keep its
-    // reader from ever seeing its end.
-    close_range(0, static_cast<unsigned>(test_ended) - 1, 0);
-    close_range(static_cast<unsigned>(test_ended) + 1, ~0U, 0);
-    setpgid(0, 0);
-    // A ^C or a hang-up ends the test, and the guardian must outlive it.
-    signal(SIGINT, SIG_IGN);
-    signal(SIGTERM, SIG_IGN);
-    signal(SIGHUP, SIG_IGN);
-    char byte = 0;
-    while (read(test_ended, &byte, 1) != 0) {
-    }
-    const int kill_all = open(kill_file, O_WRONLY);
-    if (kill_all >= 0) {
-        [[maybe_unused]] const ssize_t written = write(kill_all, "1", 1);
-        close(kill_all);
-    }
-    // A killed process leaves its cgroup a moment later; an empty one can be removed.
-    for (int attempt = 0; attempt < 1000 && rmdir(folder) != 0; ++attempt) {
-        const timespec pause{0, 10'000'000};
-        nanosleep(&pause, nullptr);
-    }
-    _exit(0);
-}
-
-// The cgroup of the test's children, opened for them to enter; -1 where the test may not make one
-// (an ordinary user's), and the parent-death signal alone then ends the children.
-int children_cgroup() {
-    static const int procs = [] {
-        const std::filesystem::path parent = own_cgroup();
-        if (parent.empty()) {
-            return -1;
-        }
-        const std::filesystem::path folder = parent / ("animacoes-e2e-" + std::to_string(getpid()));
-        std::error_code error;
-        if (!std::filesystem::create_directory(folder, error)) {
-            return -1;
-        }
-        const int opened = open((folder / "cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC);
-        std::array<int, 2> ends{};
-        if (opened < 0 || pipe2(ends.data(), O_CLOEXEC) != 0) {
-            std::filesystem::remove(folder, error);
-            return -1;
-        }
-        const std::string kill_file = folder / "cgroup.kill";
-        const std::string folder_name = folder;
-        const pid_t guardian = fork();
-        if (guardian == 0) {
-            guard(ends[0], kill_file.c_str(), folder_name.c_str());
-        }
-        close(ends[0]);
-        if (guardian < 0) {
-            close(opened);
-            std::filesystem::remove(folder, error);
-            return -1;
-        }
-        // The writing end stays open, unseen by the children, until the test's process ends.
-        return opened;
-    }();
-    return procs;
-}
-
 }  // namespace
-
-bool children_in_a_cgroup_of_their_own() { return children_cgroup() >= 0; }
 
 std::vector<std::string> as_unprivileged_user(std::vector<std::string> command) {
     if (geteuid() == 0) {
@@ -145,17 +52,6 @@ std::vector<std::string> as_unprivileged_user(std::vector<std::string> command) 
     }
     return command;
 }
-
-std::chrono::milliseconds scaled(std::chrono::milliseconds limit) {
-    static const double factor = [] {
-        const char* text = std::getenv("ANIMACOES_E2E_SLOWDOWN");
-        const double value = text ? std::atof(text) : 1.0;
-        return value >= 1.0 ? value : 1.0;
-    }();
-    return std::chrono::milliseconds(static_cast<long long>(static_cast<double>(limit.count()) * factor));
-}
-
-void let_run(std::chrono::milliseconds time) { std::this_thread::sleep_for(scaled(time)); }
 
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int error_fd,
             const char* folder, int output_fd) {
@@ -214,50 +110,6 @@ int wait_status(pid_t pid, std::chrono::milliseconds limit) {
         return -1;
     }
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
-}
-
-std::vector<std::string> inherited_environment() {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        environment.emplace_back(*entry);
-    }
-    return environment;
-}
-
-std::vector<std::string> environment_without_display() {
-    std::vector<std::string> environment = inherited_environment();
-    std::erase_if(environment, [](const std::string& entry) {
-        return entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
-               entry.starts_with("WAYLAND_DISPLAY=");
-    });
-    return environment;
-}
-
-std::vector<std::string> program_environment(const std::string& display) {
-    std::vector<std::string> environment = environment_without_display();
-    environment.push_back("DISPLAY=" + display);
-    return environment;
-}
-
-std::vector<std::string> sanitizer_options_without_leak_checks() {
-    std::vector<std::string> options = inherited_environment();
-    std::erase_if(options, [](const std::string& entry) {
-        return !entry.starts_with("ASAN_OPTIONS=") && !entry.starts_with("UBSAN_OPTIONS=");
-    });
-    for (std::string& entry : options) {
-        if (entry.starts_with("ASAN_OPTIONS=")) {
-            entry += ":detect_leaks=0";
-        }
-    }
-    return options;
-}
-
-std::filesystem::path own_folder(const char* kind) {
-    std::string folder = std::string("/tmp/animacoes-e2e-") + kind + "-XXXXXX";
-    if (!mkdtemp(folder.data())) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    return folder;
 }
 
 std::chrono::nanoseconds processor_time(pid_t pid) {
