@@ -47,7 +47,15 @@ protected:
         Program program(executable);
         ASSERT_TRUE(program.wait_for_window()) << program.error_output();
         EXPECT_TRUE(program.wait_for_caption("Escolha uma Animação")) << program.caption();
-        const bool drawn = eventually([&] { return find_bands(program.capture()).size() == 5; }, 5s);
+        // The first frame after the window shows: 4 s after it, under load, beside the package's tests
+        // and other builds. A program that cannot draw ends, and the wait with it.
+        bool drawn = false;
+        eventually(
+            [&] {
+                drawn = find_bands(program.capture()).size() == 5;
+                return drawn || !program.running();
+            },
+            30s);
         EXPECT_TRUE(drawn) << "the menu's five lines, in the installed font";
         EXPECT_TRUE(ends_on_escape(program));
     }
