@@ -1,4 +1,5 @@
 // The program on native Wayland: SDL's Wayland driver under a headless sway.
+#include "expect.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@ namespace {
 
 using namespace e2e;
 
-const char* const MENU = "Escolha uma Animação";
+// The deadline of a wait that looks at the session: each look is a swaymsg, a capture of the output
+// or both, which take seconds on a loaded machine.
+constexpr std::chrono::seconds LOOKING{30};
 
 // The rectangle of the tree's node of that name (a window's caption, an output's name), in the
 // compositor's layout; empty when there is none.
@@ -63,13 +66,22 @@ bool full_screen(const std::string& tree, const std::string& caption) {
     return mode != std::string::npos && tree.compare(mode, 20, "\"fullscreen_mode\": 1") == 0;
 }
 
-bool menu_shown(SwaySession& sway, int scale = 1) {
-    return eventually(
+// Whether the window shows the menu's five lines on their points, drawn at the size sway gave it:
+// its first frame, at the size it asked for, is shown cut to that size. `look`, where given, keeps
+// the last look.
+bool menu_shown(SwaySession& sway, int scale = 1, Image* look = nullptr) {
+    Image window;
+    const bool shown = eventually(
         [&] {
             const std::string tree = sway.tree();
-            return find_bands(window_part(sway.capture(), tree, MENU, scale)).size() == 5;
+            window = window_part(sway.capture(), tree, MENU_CAPTION, scale);
+            return lines_at_their_points(window);
         },
-        10s);
+        LOOKING);
+    if (look) {
+        *look = std::move(window);
+    }
+    return shown;
 }
 
 // The 2 × 2 blocks of the picture, from its corner, that hold more than one colour: none where a
@@ -88,19 +100,19 @@ int mixed_blocks(const Image& image) {
 }
 
 TEST(NativeWayland, TheMenuShowsItsFiveLinesAndEachDigitStartsItsAnimationWhichF11MakesFullScreen) {
-    for (const auto& [key, caption] :
-         {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+    for (const auto& [key, caption] : {std::pair{"1", BODIES_CAPTION}, std::pair{"2", FIREWORKS_CAPTION}}) {
         SwaySession sway(1920, 1080);
         sway.start_program();
         ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
         sway.press(key);
         ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\"")) << caption;
-        EXPECT_TRUE(
-            eventually([&] { return find_blobs(window_part(sway.capture(), sway.tree(), caption)).size() > 3; }, 10s))
+        EXPECT_TRUE(eventually([&] { return find_blobs(window_part(sway.capture(), sway.tree(), caption)).size() > 3; },
+                               LOOKING))
             << caption << ": drawn";
         EXPECT_FALSE(full_screen(sway.tree(), caption)) << caption;
         sway.press("F11");
-        EXPECT_TRUE(eventually([&] { return full_screen(sway.tree(), caption); }, 10s)) << caption << ": full screen";
+        EXPECT_TRUE(eventually([&] { return full_screen(sway.tree(), caption); }, LOOKING))
+            << caption << ": full screen";
         sway.press("Escape");
         EXPECT_EQ(sway.wait_for_exit(), 0) << caption << sway.error_output();
     }
@@ -133,7 +145,7 @@ double newly_inked(const Image& first, const Image& later) {
 // a frame of some time before: what it missed since must be brought up to date, or the bodies
 // would leave trails behind them on screen.
 TEST(NativeWayland, TheBodiesLeaveNoTrails) {
-    const char* caption = "Movimento dos Astros Celestes";
+    const char* caption = BODIES_CAPTION;
     SwaySession sway(1920, 1080);
     sway.start_program();
     ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
@@ -146,7 +158,7 @@ TEST(NativeWayland, TheBodiesLeaveNoTrails) {
             first = window_part(sway.capture(), sway.tree(), caption);
             return find_blobs(first).size() > 500;
         },
-        10s));
+        LOOKING));
     // Until half as much ink as the first look's lies where that look had none: the bodies have
     // drifted off their first places, and trails would have kept those too.
     const double at_first = ink(first);
@@ -157,7 +169,7 @@ TEST(NativeWayland, TheBodiesLeaveNoTrails) {
             later = ink(part);
             return part.pixels.size() == first.pixels.size() && newly_inked(first, part) >= 0.5 * at_first;
         },
-        30s);
+        LOOKING);
     EXPECT_TRUE(drifted) << "the bodies did not drift";
     EXPECT_LT(later, 1.5 * at_first) << "ink at first " << at_first << ", once the bodies drifted " << later;
     sway.press("Escape");
@@ -173,23 +185,35 @@ TEST(NativeWayland, OnAnOutputAtTwiceTheScaleTheMenuIsDrawnAtTheOutputsPixels) {
     {
         SwaySession sway(1920, 1080);
         sway.start_program();
-        ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
-        at_one = find_bands(window_part(sway.capture(), sway.tree(), MENU));
+        Image window;
+        ASSERT_TRUE(menu_shown(sway, 1, &window)) << sway.error_output();
+        at_one = find_bands(window);
         sway.press("Escape");
         EXPECT_EQ(sway.wait_for_exit(), 0);
     }
     SwaySession sway({{3840, 2160, 2}});
     sway.start_program();
-    ASSERT_TRUE(menu_shown(sway, 2)) << sway.error_output();
-    const Image window = window_part(sway.capture(), sway.tree(), MENU, 2);
+    // Judged on one look, the first of the menu on its points at the output's pixels: a look at
+    // 3840 × 2160 holds four times the pixels, and another after it may come too late.
+    Image window;
+    int mixed = 0;
+    const bool drawn = eventually(
+        [&] {
+            window = window_part(sway.capture(), sway.tree(), MENU_CAPTION, 2);
+            mixed = mixed_blocks(window);
+            return lines_at_their_points(window) && mixed > 1000;
+        },
+        2 * LOOKING);
     const std::vector<Band> at_two = find_bands(window);
+    EXPECT_TRUE(drawn) << "the last look had " << at_two.size() << " lines and " << mixed
+                       << " blocks of 2 x 2 pixels of more than one colour" << sway.error_output();
     ASSERT_EQ(at_two.size(), at_one.size());
     for (std::size_t i = 0; i < at_two.size(); ++i) {
         const int tall_at_one = at_one[i].bottom - at_one[i].top + 1;
         const int tall_at_two = at_two[i].bottom - at_two[i].top + 1;
         EXPECT_NEAR(tall_at_two, 2 * tall_at_one, 3) << "line " << i;
     }
-    EXPECT_GT(mixed_blocks(window), 1000);
+    EXPECT_GT(mixed, 1000);
     sway.press("Escape");
     EXPECT_EQ(sway.wait_for_exit(), 0);
     EXPECT_EQ(sway.error_output(), "");
@@ -200,8 +224,7 @@ TEST(NativeWayland, OnAnOutputAtTwiceTheScaleTheMenuIsDrawnAtTheOutputsPixels) {
 TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
     const std::vector<SwaySession::Output> pairs[] = {{{1920, 1080}, {2560, 1440}}, {{1920, 1080}, {1366, 768}}};
     for (const auto& outputs : pairs) {
-        for (const auto& [key, caption] :
-             {std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+        for (const auto& [key, caption] : {std::pair{"1", BODIES_CAPTION}, std::pair{"2", FIREWORKS_CAPTION}}) {
             const std::string where = std::string(caption) + " beside a " + std::to_string(outputs[1].width) + " x " +
                                       std::to_string(outputs[1].height) + " output";
             SwaySession sway(outputs);
@@ -220,25 +243,25 @@ TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
             const char* other_name = on_first ? "HEADLESS-2" : "HEADLESS-1";
             ASSERT_TRUE(own.contains(windowed)) << where << ": whole on one output";
             sway.press("F11");
-            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == own; }, 10s))
+            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == own; }, LOOKING))
                 << where << ": F11 fills its output";
             sway.press("F11");
-            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == windowed; }, 10s))
+            EXPECT_TRUE(eventually([&] { return rect_of(sway.tree(), caption) == windowed; }, LOOKING))
                 << where << ": back to its size on its output";
             sway.run({"swaymsg", "move", "container", "to", "output", other_name});
-            EXPECT_TRUE(eventually([&] { return other.contains(rect_of(sway.tree(), caption)); }, 10s))
+            EXPECT_TRUE(eventually([&] { return other.contains(rect_of(sway.tree(), caption)); }, LOOKING))
                 << where << ": moved";
             // The program hears of the move (its surface entering the other output) once sway
             // shows it there, which may be after the tree says so: an F11 before that would fill
             // the output it was on.
             EXPECT_TRUE(eventually(
-                [&] { return find_blobs(window_part(sway.capture(), sway.tree(), caption)).size() > 3; }, 10s))
+                [&] { return find_blobs(window_part(sway.capture(), sway.tree(), caption)).size() > 3; }, LOOKING))
                 << where << ": drawn on the other output";
             sway.run({"swaymsg", "focus", "output", other_name});
-            EXPECT_TRUE(eventually([&] { return focused(sway.tree(), caption); }, 10s)) << where << ": focused";
+            EXPECT_TRUE(eventually([&] { return focused(sway.tree(), caption); }, LOOKING)) << where << ": focused";
             sway.press("F11");
             Rect filled{0, 0, 0, 0};
-            EXPECT_TRUE(eventually([&] { return (filled = rect_of(sway.tree(), caption)) == other; }, 10s))
+            EXPECT_TRUE(eventually([&] { return (filled = rect_of(sway.tree(), caption)) == other; }, LOOKING))
                 << where << ": F11 fills the other output, not " << filled;
             sway.press("Escape");
             EXPECT_EQ(sway.wait_for_exit(), 0) << where;
@@ -250,7 +273,7 @@ TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
 // As a lost X display does: status 1 and one line, on every screen.
 TEST(NativeWayland, TheCompositorsDeathEndsEveryScreenWithStatusOneAndOneLine) {
     for (const auto& [key, caption] :
-         {std::pair{"", MENU}, std::pair{"1", "Movimento dos Astros Celestes"}, std::pair{"2", "Fogos de Artifício"}}) {
+         {std::pair{"", MENU_CAPTION}, std::pair{"1", BODIES_CAPTION}, std::pair{"2", FIREWORKS_CAPTION}}) {
         SwaySession sway(1920, 1080);
         sway.start_program();
         ASSERT_TRUE(menu_shown(sway)) << sway.error_output();

@@ -67,7 +67,7 @@ SwaySession::SwaySession(const std::vector<Output>& outputs) {
             environment_.push_back("SWAYSOCK=" + ipc);
             return true;
         },
-        10s);
+        30s);
     if (!ready) {
         throw std::runtime_error("sway did not start (is the sway package installed?)");
     }
@@ -79,7 +79,7 @@ SwaySession::SwaySession(const std::vector<Output>& outputs) {
             [&] {
                 return run({"swaymsg", "-t", "get_inputs"}).find("\"type\": \"keyboard\"") != std::string::npos;
             },
-            10s)) {
+            30s)) {
         throw std::runtime_error("sway never had wtype's keyboard (is the wtype package installed?)");
     }
 }
@@ -114,7 +114,7 @@ std::string SwaySession::run(std::vector<std::string> command) {
     const int output_fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const pid_t pid = spawn(as_unprivileged_user(std::move(command)), environment_, -1, "/", output_fd);
     close(output_fd);
-    wait_status(pid, 10s);
+    wait_status(pid, 30s);
     std::ifstream in(output, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -124,7 +124,7 @@ void SwaySession::press(const char* key) { run({"wtype", "-k", key}); }
 std::string SwaySession::tree() { return run({"swaymsg", "-t", "get_tree"}); }
 
 bool SwaySession::wait_for_tree(const std::string& text) {
-    return eventually([&] { return tree().find(text) != std::string::npos; }, 10s);
+    return eventually([&] { return tree().find(text) != std::string::npos; }, 30s);
 }
 
 Image SwaySession::capture() { return image_of_ppm(run({"grim", "-t", "ppm", "-"})); }

@@ -15,7 +15,8 @@
 namespace e2e {
 
 // Worked with wtype, seen with grim and swaymsg. As root, both run as nobody, since sway refuses
-// root.
+// root. Each of its waits has half a minute: on a loaded machine a swaymsg or a capture takes
+// seconds, and sway's start and its keyboard took longer than ten.
 class SwaySession {
 public:
     // One headless output of that size, or outputs side by side from the left, HEADLESS-1 first;
@@ -40,7 +41,8 @@ public:
     // A press and release of `key`, from a virtual keyboard of its own, while the session's stays.
     void press(const char* key);
 
-    // What a command of the session (swaymsg, grim) writes on its standard output.
+    // What a command of the session (swaymsg, grim) writes on its standard output; killed after
+    // 30 s.
     std::string run(std::vector<std::string> command);
 
     // The compositor's tree of windows, as JSON (swaymsg -t get_tree).
@@ -54,7 +56,9 @@ public:
     // connection.
     void kill_compositor();
 
-    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 5000ms);
+    // The program's exit status once it has ended; nullopt if it is still running at the limit,
+    // which allows for the compositor, its captures and the program sharing a loaded machine.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 15s);
     std::string error_output() const;
 
 private:
