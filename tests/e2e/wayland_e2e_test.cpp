@@ -118,12 +118,35 @@ TEST(NativeWayland, TheMenuShowsItsFiveLinesAndEachDigitStartsItsAnimationWhichF
     }
 }
 
-TEST(NativeWayland, TheCompositorsCloseEndsTheMenuWithStatusZero) {
-    SwaySession sway(1920, 1080);
+// Every screen of the program: the menu, and the one each digit leads to, by its caption.
+constexpr std::pair<const char*, const char*> SCREENS[] = {
+    {"", MENU_CAPTION}, {"1", BODIES_CAPTION}, {"2", FIREWORKS_CAPTION}};
+
+// The program started in the session and, from its menu, on the screen that `key` leads to.
+testing::AssertionResult started_on(SwaySession& sway, const char* key, const char* caption) {
     sway.start_program();
-    ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
-    sway.run({"swaymsg", "kill"});
-    EXPECT_EQ(sway.wait_for_exit(), 0) << sway.error_output();
+    if (!menu_shown(sway)) {
+        return testing::AssertionFailure() << "no menu: " << sway.error_output();
+    }
+    if (*key != '\0') {
+        sway.press(key);
+    }
+    if (!sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\"")) {
+        return testing::AssertionFailure() << caption << " never shown: " << sway.error_output();
+    }
+    return testing::AssertionSuccess();
+}
+
+// The close request, as the compositor sends it at a user's click or keys: an ending asked for, on
+// every screen, and never taken for a lost compositor.
+TEST(NativeWayland, TheCompositorsCloseEndsEveryScreenWithStatusZero) {
+    for (const auto& [key, caption] : SCREENS) {
+        SwaySession sway(1920, 1080);
+        ASSERT_TRUE(started_on(sway, key, caption));
+        sway.run({"swaymsg", "kill"});
+        EXPECT_EQ(sway.wait_for_exit(), 0) << caption << sway.error_output();
+        EXPECT_EQ(sway.error_output(), "") << caption;
+    }
 }
 
 // The share of the picture's pixels that are not black.
@@ -272,15 +295,9 @@ TEST(NativeWayland, OnTwoOutputsF11FillsTheOneTheWindowIsOnInEachAnimation) {
 
 // As a lost X display does: status 1 and one line, on every screen.
 TEST(NativeWayland, TheCompositorsDeathEndsEveryScreenWithStatusOneAndOneLine) {
-    for (const auto& [key, caption] :
-         {std::pair{"", MENU_CAPTION}, std::pair{"1", BODIES_CAPTION}, std::pair{"2", FIREWORKS_CAPTION}}) {
+    for (const auto& [key, caption] : SCREENS) {
         SwaySession sway(1920, 1080);
-        sway.start_program();
-        ASSERT_TRUE(menu_shown(sway)) << sway.error_output();
-        if (*key != '\0') {
-            sway.press(key);
-        }
-        ASSERT_TRUE(sway.wait_for_tree("\"name\": \"" + std::string(caption) + "\"")) << caption;
+        ASSERT_TRUE(started_on(sway, key, caption));
         sway.kill_compositor();
         EXPECT_EQ(sway.wait_for_exit(), 1) << caption;
         EXPECT_EQ(sway.error_output(), "animacoes: the connection to the display was lost\n") << caption;
