@@ -64,6 +64,18 @@ TEST(WindowsScreensaver, SlashPDrawsTheBodiesInsideTheWindowItNamesAndEndsWithIt
     EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
 }
 
+// How many of the picture's pixels `counted` takes, given each pixel's place and colour.
+template <typename Predicate>
+int pixels_where(const Image& picture, Predicate counted) {
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            count += counted(x, y, picture.at(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // The Screen Saver Settings dialog shows its preview in a small child window of its own (about
 // 152 x 112): /p with that child's handle takes it and draws in it, nothing on the dialog around
 // it, until the dialog closed takes the child with it. Wine 8.0 shows nothing that another process
@@ -86,26 +98,16 @@ TEST(WindowsScreensaver, SlashPOfADialogsChildWindowDrawsNothingAroundItAndEndsW
     int grey = 0;
     eventually(
         [&] {
-            const Image picture = capture_window(server.connection(), dialog_window);
-            grey = 0;
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const Rgb pixel = picture.at(x, y);
-                    grey += in_child(x, y) && !pixel.is_black() && pixel.r == pixel.g && pixel.g == pixel.b;
-                }
-            }
+            grey = pixels_where(capture_window(server.connection(), dialog_window), [&](int x, int y, Rgb pixel) {
+                return in_child(x, y) && !pixel.is_black() && pixel.r == pixel.g && pixel.g == pixel.b;
+            });
             return grey > 100 || !program.running();
         },
         8s);
     RecordProperty("grey_pixels_in_the_child", grey);
     ASSERT_TRUE(program.running()) << "ended on a child's handle: " << program.error_output();
-    const Image picture = capture_window(server.connection(), dialog_window);
-    int drawn_around = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            drawn_around += !in_child(x, y) && picture.at(x, y) != FACE;
-        }
-    }
+    const int drawn_around = pixels_where(capture_window(server.connection(), dialog_window),
+                                          [&](int x, int y, Rgb pixel) { return !in_child(x, y) && pixel != FACE; });
     EXPECT_EQ(drawn_around, 0) << "pixels of the dialog around the child that are not its face";
     // Nor did a frame fail to go to the child.
     EXPECT_EQ(program.error_output().find("animacoes:"), std::string::npos) << program.error_output();
