@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host_window.h"
+#include "package.h"
 #include "pictures.h"
 #include "processes.h"
 #include "program.h"
