@@ -181,6 +181,9 @@ TEST_F(NewUser, AnOlderXscreensaverFileKeepsItsListAndChoiceAndGainsTheTwoEntrie
         "  -\t\t\t\tqix --root\t\t\t\t    \\n\\\n"
         "\t\t\t\tdeco --root\t\t\t\t    \\n\n\nlock:\t\tFalse\n";
     std::ofstream(home / ".xscreensaver") << older;
+    if (geteuid() == 0) {
+        chown((home / ".xscreensaver").c_str(), 65534, 65534);
+    }
     ASSERT_EQ(run_as_user({"animacoes-xscreensaver"}), 0);
     const std::string written = read_text(home / ".xscreensaver");
     EXPECT_TRUE(written.starts_with(older.substr(0, older.find("deco --root")))) << written;
