@@ -541,6 +541,24 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"None", std::nullopt, false, false}),
     [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.id); });
 
+// After the step, the settings saved the file their own way, the fireworks' "Show frame rate" on:
+// --remove takes out both entries, with the options the settings gave them, and every other line
+// stays.
+TEST_F(PackagedUser, RemoveTakesOutTheEntriesOnceTheSettingsHaveSavedThemTheirOwnWay) {
+    const fs::path home = new_home("saved");
+    const std::string saved = read_text(ANIMACOES_SOURCE_DIR "/tests/e2e/files/xscreensaver-settings-6.06-saved-after-the-step");
+    ASSERT_NE(saved.find("animacoes-fireworks --root --fps"), std::string::npos);
+    std::ofstream(home / ".xscreensaver") << saved;
+    give_to_user(home / ".xscreensaver");
+    const Output removed = step(home, {"--remove"});
+    EXPECT_EQ(removed.status, 0) << removed.errors;
+    const std::string left = read_text(home / ".xscreensaver");
+    EXPECT_TRUE(keeps_every_line(left, saved)) << left;
+    EXPECT_EQ(left.find("animacoes"), std::string::npos) << left;
+    EXPECT_EQ(hacks_listed(left).size() + 2, hacks_listed(saved).size());
+    EXPECT_EQ(lines_of(left).size() + 3, lines_of(saved).size());
+}
+
 // Where the step cannot write safely, or would write a file another user's: one line, the status
 // 1, and nothing changed or left beside.
 TEST_F(PackagedUser, TheStepRefusesWithOneLineAndChangesNothingWhereItCannotWriteSafely) {
