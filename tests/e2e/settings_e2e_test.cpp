@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -19,10 +19,10 @@
 #include <iterator>
 #include <optional>
 #include <set>
-#include <tuple>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,8 +97,8 @@ protected:
             chown(home.c_str(), 65534, 65534);
         }
         environment = {"HOME=" + home.string(), "DISPLAY=" + server.display_name(),
-                       "PATH=" + (folder / "prefix/bin").string() + ":" + (folder / "prefix/libexec/xscreensaver").string() +
-                           ":/usr/bin:/bin",
+                       "PATH=" + (folder / "prefix/bin").string() + ":" +
+                           (folder / "prefix/libexec/xscreensaver").string() + ":/usr/bin:/bin",
                        "LANG=C.UTF-8"};
     }
     void TearDown() override {
@@ -277,8 +277,9 @@ std::pair<int, int> animations_listed(const std::vector<Hack>& hacks) {
         std::string program;
         words >> program;
         program = fs::path(program).filename();
-        const bool fireworks = program == "animacoes-fireworks" ||
-                               (program == "animacoes" && (hack.command.find("-animation fireworks") != std::string::npos));
+        const bool fireworks =
+            program == "animacoes-fireworks" ||
+            (program == "animacoes" && (hack.command.find("-animation fireworks") != std::string::npos));
         count.first += program == "animacoes" && !fireworks;
         count.second += fireworks;
     }
@@ -301,8 +302,7 @@ bool keeps_every_line(const std::string& before, const std::string& after) {
     const std::vector<std::string> kept = lines_of(after);
     auto next = kept.begin();
     for (const std::string& line : lines_of(before)) {
-        const std::string continued =
-            line.ends_with('\n') ? line.substr(0, line.size() - 1) + "\\\n" : line + "\\\n";
+        const std::string continued = line.ends_with('\n') ? line.substr(0, line.size() - 1) + "\\\n" : line + "\\\n";
         next = std::find_if(next, kept.end(), [&](const std::string& other) {
             return other == line || other == continued || other == line + "\\";
         });
@@ -526,19 +526,19 @@ TEST_P(FilesPeopleHave, GainTheTwoEntriesAndNothingElseAndRemoveGivesThemBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FilesPeopleHave,
-    testing::Values(
-        Shape{"WrittenByXscreensaverSettingsWithOneHackChosen",
-              read_text(ANIMACOES_SOURCE_DIR "/tests/e2e/files/xscreensaver-settings-6.06"), false, true},
-        Shape{"HandWrittenWithContinuationsCommentsAndBytesOfNoEncoding", HAND_WRITTEN, false, true},
-        Shape{"WithoutAListAndAHackOfXscreensaversOwnChosen", "mode: one\nselected: 21\nlock: False\n", false, true},
-        Shape{"ListingTheProgramAlreadyWithOneDashAndTheFireworksDisabled",
-              "programs: maze -root \\n\\\n  animacoes -root -fps \\n\\\n"
-              "- \"Fogos\"  animacoes -root -animation fireworks\n",
-              false, false},
-        Shape{"ALinkIntoADotfilesFolder", HAND_WRITTEN, true, true},
-        Shape{"WhoseListEndsInAContinuationAtTheEndOfTheFile",
-              "mode: one\nselected: 1\nprograms: maze -root \\n\\\n  deco -root \\n\\\n", false, true},
-        Shape{"None", std::nullopt, false, false}),
+    testing::Values(Shape{"WrittenByXscreensaverSettingsWithOneHackChosen",
+                          read_text(ANIMACOES_SOURCE_DIR "/tests/e2e/files/xscreensaver-settings-6.06"), false, true},
+                    Shape{"HandWrittenWithContinuationsCommentsAndBytesOfNoEncoding", HAND_WRITTEN, false, true},
+                    Shape{"WithoutAListAndAHackOfXscreensaversOwnChosen", "mode: one\nselected: 21\nlock: False\n",
+                          false, true},
+                    Shape{"ListingTheProgramAlreadyWithOneDashAndTheFireworksDisabled",
+                          "programs: maze -root \\n\\\n  animacoes -root -fps \\n\\\n"
+                          "- \"Fogos\"  animacoes -root -animation fireworks\n",
+                          false, false},
+                    Shape{"ALinkIntoADotfilesFolder", HAND_WRITTEN, true, true},
+                    Shape{"WhoseListEndsInAContinuationAtTheEndOfTheFile",
+                          "mode: one\nselected: 1\nprograms: maze -root \\n\\\n  deco -root \\n\\\n", false, true},
+                    Shape{"None", std::nullopt, false, false}),
     [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.id); });
 
 // After the step, the settings saved the file their own way, the fireworks' "Show frame rate" on:
@@ -546,7 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
 // stays.
 TEST_F(PackagedUser, RemoveTakesOutTheEntriesOnceTheSettingsHaveSavedThemTheirOwnWay) {
     const fs::path home = new_home("saved");
-    const std::string saved = read_text(ANIMACOES_SOURCE_DIR "/tests/e2e/files/xscreensaver-settings-6.06-saved-after-the-step");
+    const std::string saved =
+        read_text(ANIMACOES_SOURCE_DIR "/tests/e2e/files/xscreensaver-settings-6.06-saved-after-the-step");
     ASSERT_NE(saved.find("animacoes-fireworks --root --fps"), std::string::npos);
     std::ofstream(home / ".xscreensaver") << saved;
     give_to_user(home / ".xscreensaver");
@@ -575,18 +576,21 @@ TEST_F(PackagedUser, TheStepRefusesWithOneLineAndChangesNothingWhereItCannotWrit
         {"a read-only file", "read-only", false,
          [](const fs::path& home, const std::string& text) {
              std::ofstream(home / ".xscreensaver") << text;
-             fs::permissions(home / ".xscreensaver", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             fs::permissions(home / ".xscreensaver",
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          }},
         {"a folder the user may not write", "not a folder you may write in", false,
          [](const fs::path& home, const std::string& text) {
              std::ofstream(home / ".xscreensaver") << text;
-             fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                       fs::perms::others_exec);
+             fs::permissions(
+                 home, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
          }},
         {"a folder in the file's place", "not a regular file", false,
          [](const fs::path& home, const std::string&) { fs::create_directory(home / ".xscreensaver"); }},
         {"a link to nothing", "a link to nothing", false,
-         [](const fs::path& home, const std::string&) { fs::create_symlink("dotfiles/xscreensaver", home / ".xscreensaver"); }},
+         [](const fs::path& home, const std::string&) {
+             fs::create_symlink("dotfiles/xscreensaver", home / ".xscreensaver");
+         }},
     };
     int count = 0;
     for (const Refusal& refusal : refusals) {
@@ -643,11 +647,8 @@ TEST_F(PackagedUser, TheStepIsRefusedWhileTheUsersXscreensaverSettingsIsOpen) {
     give_to_user(home / ".xscreensaver");
     const FileState before = state_of(home / ".xscreensaver");
     started.push_back(spawn(as_unprivileged_user({"xscreensaver-settings"}), environment_of(home), -1, "/"));
-    ASSERT_TRUE(eventually(
-        [&] {
-            return !running_programs(server.display_name(), "xscreensaver-settings").empty();
-        },
-        20s));
+    ASSERT_TRUE(
+        eventually([&] { return !running_programs(server.display_name(), "xscreensaver-settings").empty(); }, 20s));
     for (const char* argument : {"", "--remove"}) {
         const Output output = step(home, *argument ? std::vector<std::string>{argument} : std::vector<std::string>{});
         EXPECT_EQ(output.status, 1);
@@ -707,9 +708,10 @@ TEST_F(PackagedUser, XscreensaversSettingsShowTheFireworksEntryAsTheFireworks) {
         << read_text(folder / "settings.log");
     EXPECT_TRUE(eventually(
         [&] {
-            return std::ranges::any_of(running_programs(server.display_name()), [](const std::vector<std::string>& words) {
-                return std::ranges::find(words, "fireworks") != words.end();
-            });
+            return std::ranges::any_of(running_programs(server.display_name()),
+                                       [](const std::vector<std::string>& words) {
+                                           return std::ranges::find(words, "fireworks") != words.end();
+                                       });
         },
         10s));
     EXPECT_TRUE(eventually([&] { return shows_fireworks_alone(capture_window(server.connection(), *preview)); }, 10s))
