@@ -568,40 +568,51 @@ TEST_F(PackagedUser, TheStepRefusesWithOneLineAndChangesNothingWhereItCannotWrit
         const char* name;
         const char* said;
         bool as_root;
+        // Where the file is another user's, root's: the test runs as root.
+        bool others;
         void (*prepare)(const fs::path& home, const std::string& text);
     };
     const Refusal refusals[] = {
         {"run as root with the user's HOME, as sudo -E does", "run animacoes-xscreensaver as nobody, without sudo",
-         true, [](const fs::path& home, const std::string& text) { std::ofstream(home / ".xscreensaver") << text; }},
-        {"a read-only file", "read-only", false,
+         true, false,
+         [](const fs::path& home, const std::string& text) { std::ofstream(home / ".xscreensaver") << text; }},
+        {"a read-only file", "read-only", false, false,
          [](const fs::path& home, const std::string& text) {
              std::ofstream(home / ".xscreensaver") << text;
              fs::permissions(home / ".xscreensaver",
                              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          }},
-        {"a folder the user may not write", "not a folder you may write in", false,
+        {"a folder the user may not write", "not a folder you may write in", false, false,
          [](const fs::path& home, const std::string& text) {
              std::ofstream(home / ".xscreensaver") << text;
              fs::permissions(
                  home, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
          }},
-        {"a folder in the file's place", "not a regular file", false,
+        {"a folder in the file's place", "not a regular file", false, false,
          [](const fs::path& home, const std::string&) { fs::create_directory(home / ".xscreensaver"); }},
-        {"a link to nothing", "a link to nothing", false,
+        {"a link to nothing", "a link to nothing", false, false,
          [](const fs::path& home, const std::string&) {
              fs::create_symlink("dotfiles/xscreensaver", home / ".xscreensaver");
+         }},
+        {"a file of another user's that the user may write", "root's, not yours", false, true,
+         [](const fs::path& home, const std::string& text) {
+             std::ofstream(home / ".xscreensaver") << text;
+             fs::permissions(home / ".xscreensaver", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                                         ~fs::perms::others_exec);
          }},
     };
     int count = 0;
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
-        if (refusal.as_root && geteuid() != 0) {
+        if ((refusal.as_root || refusal.others) && geteuid() != 0) {
             continue;
         }
         const fs::path home = new_home("refused" + std::to_string(++count));
         refusal.prepare(home, text);
         for (const auto& entry : fs::directory_iterator(home)) {
-            give_to_user(entry.path());
+            if (!refusal.others) {
+                give_to_user(entry.path());
+            }
         }
         const FileState before = state_of(home / ".xscreensaver");
         const std::set<std::string> names = names_in(home);
