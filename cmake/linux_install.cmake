@@ -39,9 +39,10 @@ install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DES
 # may add to (Debian bug #572485): animacoes-xscreensaver adds the two animations to the user's
 # ~/.xscreensaver, and the settings then describe them from the XML and run them, as
 # mate-screensaver and xfce4-screensaver do from their entries, one for each animation, from
-# xscreensaver's own folder of hacks, where a link names the program.
+# xscreensaver's own folder of hacks, where a link names the program. The fireworks are a hack of
+# their own there, animacoes-fireworks, which xscreensaver's settings describe from its own XML.
 install(PROGRAMS data/animacoes-xscreensaver DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES data/animacoes.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES data/animacoes.xml data/animacoes-fireworks.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES data/animacoes-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
   RENAME animacoes.desktop)
 install(FILES data/animacoes-fireworks-screensaver.desktop
@@ -49,6 +50,7 @@ install(FILES data/animacoes-fireworks-screensaver.desktop
 set(ANIMACOES_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 file(RELATIVE_PATH ANIMACOES_HACK_LINK /${ANIMACOES_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/animacoes)
 install(DIRECTORY DESTINATION ${ANIMACOES_HACK_DIR})
+install(PROGRAMS data/animacoes-fireworks DESTINATION ${ANIMACOES_HACK_DIR})
 install(CODE "file(CREATE_LINK ${ANIMACOES_HACK_LINK} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ANIMACOES_HACK_DIR}/animacoes\" SYMBOLIC)")
 
 set(CPACK_GENERATOR DEB)

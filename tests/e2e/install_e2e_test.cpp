@@ -73,6 +73,8 @@ const char* const INSTALLED_FILES[] = {
     "share/doc/animacoes/copyright",
     "share/doc/animacoes/changelog.gz",
     "share/xscreensaver/config/animacoes.xml",
+    "share/xscreensaver/config/animacoes-fireworks.xml",
+    "libexec/xscreensaver/animacoes-fireworks",
     "share/applications/screensavers/animacoes.desktop",
     "share/applications/screensavers/animacoes-fireworks.desktop",
     "share/man/man1/animacoes-xscreensaver.1.gz",

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +18,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,16 +50,17 @@ std::vector<std::string> words_of(const fs::path& file) {
     return words;
 }
 
-// The arguments of each animacoes running on `display` (the daemon names its screen too, ":N.0"):
+// The arguments of each `program` running on `display` (the daemon names its screen too, ":N.0"):
 // other tests' run beside.
-std::vector<std::vector<std::string>> running_programs(const std::string& display) {
+std::vector<std::vector<std::string>> running_programs(const std::string& display,
+                                                       const std::string& program = "animacoes") {
     const auto on_display = [&](const std::string& variable) {
         return variable == "DISPLAY=" + display || variable.starts_with("DISPLAY=" + display + ".");
     };
     std::vector<std::vector<std::string>> found;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::vector<std::string> words = words_of(entry.path() / "cmdline");
-        if (!words.empty() && fs::path(words[0]).filename() == "animacoes" &&
+        if (!words.empty() && fs::path(words[0]).filename() == program &&
             std::ranges::any_of(words_of(entry.path() / "environ"), on_display)) {
             found.push_back(words);
         }
@@ -77,7 +80,8 @@ std::optional<unsigned long> previewed_window(const std::string& display) {
 }
 
 // A user of the test's own, new to the machine, after `cmake --install` into a prefix of the test's
-// own: its HOME, and the program on its PATH, as xscreensaver finds its hacks there. As nobody
+// own: its HOME, and the program and the prefix's folder of hacks on its PATH, as xscreensaver
+// finds its hacks there. As nobody
 // where the test runs as root: xscreensaver runs no hack as root.
 class NewUser : public testing::Test {
 protected:
@@ -93,7 +97,9 @@ protected:
             chown(home.c_str(), 65534, 65534);
         }
         environment = {"HOME=" + home.string(), "DISPLAY=" + server.display_name(),
-                       "PATH=" + (folder / "prefix/bin").string() + ":/usr/bin:/bin", "LANG=C.UTF-8"};
+                       "PATH=" + (folder / "prefix/bin").string() + ":" +
+                           (folder / "prefix/libexec/xscreensaver").string() + ":/usr/bin:/bin",
+                       "LANG=C.UTF-8"};
     }
     void TearDown() override {
         for (const pid_t pid : started) {
@@ -175,6 +181,9 @@ TEST_F(NewUser, AnOlderXscreensaverFileKeepsItsListAndChoiceAndGainsTheTwoEntrie
         "  -\t\t\t\tqix --root\t\t\t\t    \\n\\\n"
         "\t\t\t\tdeco --root\t\t\t\t    \\n\n\nlock:\t\tFalse\n";
     std::ofstream(home / ".xscreensaver") << older;
+    if (geteuid() == 0) {
+        chown((home / ".xscreensaver").c_str(), 65534, 65534);
+    }
     ASSERT_EQ(run_as_user({"animacoes-xscreensaver"}), 0);
     const std::string written = read_text(home / ".xscreensaver");
     EXPECT_TRUE(written.starts_with(older.substr(0, older.find("deco --root")))) << written;
@@ -188,58 +197,537 @@ TEST_F(NewUser, AnOlderXscreensaverFileKeepsItsListAndChoiceAndGainsTheTwoEntrie
         << log();
 }
 
-// Runs a shell command, its output dropped; its exit status.
-int shell(const std::string& command) {
-    const int raw = std::system((command + " > /dev/null 2>&1").c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+// An entry of xscreensaver's list of hacks, as its reader of ~/.xscreensaver takes it.
+struct Hack {
+    bool enabled;
+    std::string name;
+    std::string command;
+};
 
-// The package installed on the machine for the length of a test, as a user installs it, and
-// removed after where the test installed it: mate-screensaver runs only the hacks in its own
-// folder and in xscreensaver's, /usr/libexec/xscreensaver, where the package's link names the
-// program. Installing takes root; an install of the user's own is used as it is. One test at a
-// time holds it, so that none removes the package under another.
-class InstalledPackage {
-public:
-    explicit InstalledPackage(const fs::path& folder)
-        : lock_(open("/tmp/animacoes-e2e-package.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-        if (lock_ < 0 || flock(lock_, LOCK_EX) != 0) {
-            return;
+// The list as xscreensaver 6 reads the file: lines joined where one ends in a backslash before its
+// newline, then the escapes read, and the last "programs:" taken; its entries parted by newlines,
+// each with "-" when it is disabled, its visual and its "name" before the command.
+std::vector<Hack> hacks_listed(const std::string& text) {
+    std::vector<std::string> logical{""};
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        logical.back() += text.substr(at, end - at);
+        at = end;
+        if (logical.back().size() > 2 && logical.back().ends_with("\\\n")) {
+            logical.back().resize(logical.back().size() - 2);
+        } else {
+            logical.emplace_back();
         }
-        if (shell("dpkg-query -W -f='${Status}' animacoes | grep -q 'install ok installed'") == 0) {
-            ready_ = true;
-            return;
-        }
-        if (geteuid() != 0 || shell("cd " ANIMACOES_BUILD_DIR " && " + std::string(CPACK_COMMAND) + " -G DEB -B " +
-                                    folder.string()) != 0) {
-            return;
-        }
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".deb") {
-                // Another install may hold dpkg's lock for a while.
-                ready_ = installed_here_ =
-                    eventually([&] { return shell("dpkg -i " + entry.path().string()) == 0; }, 60s);
+    }
+    const auto trimmed = [](std::string word) {
+        word.erase(0, word.find_first_not_of(" \t\r\n"));
+        word.erase(word.find_last_not_of(" \t\r\n") + 1);
+        return word;
+    };
+    std::string list;
+    for (const std::string& line : logical) {
+        std::string read;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] != '\\') {
+                read += line[i];
+            } else if (++i < line.size()) {
+                read += line[i] == 'n' ? '\n' : line[i] == 't' ? '\t' : line[i] == 'r' ? '\r' : line[i];
             }
         }
-    }
-    ~InstalledPackage() {
-        if (installed_here_) {
-            eventually([] { return shell("dpkg -r animacoes") == 0; }, 60s);
+        read = trimmed(read);
+        const std::size_t colon = read.find(':');
+        std::string key = read.substr(0, colon);
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (colon != std::string::npos && key == "programs") {
+            list = read.substr(colon + 1);
         }
-        if (lock_ >= 0) {
-            close(lock_);
-        }
     }
-    InstalledPackage(const InstalledPackage&) = delete;
-    InstalledPackage& operator=(const InstalledPackage&) = delete;
+    std::vector<Hack> hacks;
+    std::istringstream entries(list);
+    for (std::string entry; std::getline(entries, entry);) {
+        entry = trimmed(entry);
+        if (entry.empty()) {
+            continue;
+        }
+        Hack hack{entry[0] != '-', "", ""};
+        entry = trimmed(entry.substr(hack.enabled ? 0 : 1));
+        const std::size_t visual = entry.find_first_of(":\" \t");
+        if (visual != std::string::npos && entry[visual] == ':') {
+            entry = trimmed(entry.substr(visual + 1));
+        }
+        if (entry.starts_with('"')) {
+            const std::size_t end = entry.find('"', 1);
+            hack.name = entry.substr(1, end - 1);
+            entry = end == std::string::npos ? "" : trimmed(entry.substr(end + 1));
+        }
+        std::istringstream words(entry);
+        for (std::string word; words >> word;) {
+            hack.command += (hack.command.empty() ? "" : " ") + word;
+        }
+        hacks.push_back(hack);
+    }
+    return hacks;
+}
 
-    bool ready() const { return ready_; }
+// The entries of `hacks` that run the program's bodies and its fireworks, in any of its forms.
+std::pair<int, int> animations_listed(const std::vector<Hack>& hacks) {
+    std::pair<int, int> count{0, 0};
+    for (const Hack& hack : hacks) {
+        std::istringstream words(hack.command);
+        std::string program;
+        words >> program;
+        program = fs::path(program).filename();
+        const bool fireworks =
+            program == "animacoes-fireworks" ||
+            (program == "animacoes" && (hack.command.find("-animation fireworks") != std::string::npos));
+        count.first += program == "animacoes" && !fireworks;
+        count.second += fireworks;
+    }
+    return count;
+}
 
-private:
-    int lock_;
-    bool ready_ = false;
-    bool installed_here_ = false;
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+// Whether every line of `before` is in `after`, byte for byte and in order, but that one of them
+// may have gained the backslash that continues it into the entries.
+bool keeps_every_line(const std::string& before, const std::string& after) {
+    const std::vector<std::string> kept = lines_of(after);
+    auto next = kept.begin();
+    for (const std::string& line : lines_of(before)) {
+        const std::string continued = line.ends_with('\n') ? line.substr(0, line.size() - 1) + "\\\n" : line + "\\\n";
+        next = std::find_if(next, kept.end(), [&](const std::string& other) {
+            return other == line || other == continued || other == line + "\\";
+        });
+        if (next == kept.end()) {
+            return false;
+        }
+        ++next;
+    }
+    return true;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename());
+    }
+    return names;
+}
+
+// The file's bytes, owner and mode, or none.
+struct FileState {
+    bool exists;
+    std::string bytes;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool operator==(const FileState&) const = default;
 };
+
+FileState state_of(const fs::path& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) {
+        return {false, "", 0, 0, 0};
+    }
+    return {true, read_text(file), status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+struct Output {
+    int status;
+    std::string out;
+    std::string errors;
+};
+
+// The package installed, a user new to the machine with a HOME of the test's own (nobody, where
+// the test runs as root), and the step run as that user, as the package's README asks.
+class PackagedUser : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = own_folder("packaged");
+        package.emplace(folder);
+        if (!package->ready()) {
+            GTEST_SKIP() << "the package is not installed, and only root may install it";
+        }
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    }
+    void TearDown() override {
+        for (const pid_t pid : started) {
+            stop_child(pid);
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        package.reset();
+    }
+
+    // A new HOME of the user's, in the test's folder.
+    fs::path new_home(const std::string& name) {
+        const fs::path home = folder / name;
+        fs::create_directories(home);
+        give_to_user(home);
+        return home;
+    }
+    static void give_to_user(const fs::path& path) {
+        if (geteuid() == 0) {
+            lchown(path.c_str(), 65534, 65534);
+        }
+    }
+    std::vector<std::string> environment_of(const fs::path& home) const {
+        return {"HOME=" + home.string(), "DISPLAY=" + server.display_name(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    }
+
+    // A command's status and output, run with `environment`.
+    Output run(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+        const int out = open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int errors = open((folder / "errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int status = wait_status(spawn(command, environment, errors, "/", out), 20s);
+        close(out);
+        close(errors);
+        return {status, read_text(folder / "out"), read_text(folder / "errors")};
+    }
+    Output step(const fs::path& home, const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> command = {"animacoes-xscreensaver"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return run(as_unprivileged_user(command), environment_of(home));
+    }
+
+    // The hack the real daemon runs once the screen is blanked, on `home`; the daemon then ended.
+    std::string hack_the_daemon_runs(const fs::path& home) {
+        const std::vector<std::string> environment = environment_of(home);
+        const int log = open((folder / "daemon.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const pid_t daemon = spawn(as_unprivileged_user({"xscreensaver", "-no-splash"}), environment, log, "/");
+        close(log);
+        std::string hack;
+        eventually(
+            [&] {
+                wait_status(spawn(as_unprivileged_user({"xscreensaver-command", "-activate"}), environment), 5s);
+                hack = running_hack();
+                return !hack.empty();
+            },
+            30s);
+        stop_child(daemon);
+        EXPECT_TRUE(eventually([&] { return running_hack().empty(); }, 10s)) << running_hack();
+        return hack;
+    }
+    // The program that runs in the daemon's window on the test's display, by its name.
+    std::string running_hack() const {
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::vector<std::string> words = words_of(entry.path() / "cmdline");
+            const std::vector<std::string> environment = words_of(entry.path() / "environ");
+            const auto has = [&](const std::string& variable) {
+                return std::ranges::any_of(environment, [&](const std::string& v) { return v.starts_with(variable); });
+            };
+            if (!words.empty() && has("XSCREENSAVER_WINDOW=") && has("DISPLAY=" + server.display_name())) {
+                const std::string name = fs::path(words[0]).filename();
+                if (!name.starts_with("xscreensaver") && name != "sh") {
+                    return name;
+                }
+            }
+        }
+        return "";
+    }
+
+    XServer server{Screen{1280, 1024}};
+    fs::path folder;
+    std::optional<InstalledPackage> package;
+    std::vector<pid_t> started;
+};
+
+const char* const HAND_WRITTEN =
+    "# My screensaver, \\\n"
+    "  set by hand\n"
+    "timeout:\t0:05:00\r\n"
+    "! caf\xe9 \xff\n"
+    "mode: one\n"
+    "selected: 2\n"
+    "programs:\tmaze -root \\n\\\n"
+    "  -\t\tqix -root\\n\\\n"
+    "\t\"Deco\"  deco -root\t\t\\n\n"
+    "\n"
+    "# the end";
+
+// A ~/.xscreensaver of a kind people have, or none.
+struct Shape {
+    const char* id;
+    std::optional<std::string> text;
+    // A link into a dotfiles folder, to the file.
+    bool linked;
+    // One hack chosen, which the daemon runs.
+    bool chosen;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shape& shape) { return out << shape.id; }
+
+class FilesPeopleHave : public PackagedUser, public testing::WithParamInterface<Shape> {};
+
+// Each file before and after the step and --remove, each run twice: every line the user had kept
+// in order, the two entries listed as xscreensaver reads the file, its owner and mode kept, nothing
+// left beside it, and the hack chosen before still the one the real daemon runs.
+TEST_P(FilesPeopleHave, GainTheTwoEntriesAndNothingElseAndRemoveGivesThemBack) {
+    const Shape& shape = GetParam();
+    const fs::path home = new_home("home");
+    fs::path file = home / ".xscreensaver";
+    if (shape.linked) {
+        const fs::path dotfiles = home / "dotfiles";
+        fs::create_directories(dotfiles);
+        give_to_user(dotfiles);
+        fs::create_symlink("dotfiles/xscreensaver", file);
+        give_to_user(file);
+        file = dotfiles / "xscreensaver";
+    }
+    if (shape.text) {
+        std::ofstream(file, std::ios::binary) << *shape.text;
+        give_to_user(file);
+    }
+    const FileState before = state_of(file);
+    const std::set<std::string> names = names_in(file.parent_path());
+    const std::string chosen = shape.chosen ? hack_the_daemon_runs(home) : "";
+    EXPECT_EQ(shape.chosen, !chosen.empty()) << "the daemon ran no hack: " << read_text(folder / "daemon.log");
+
+    const Output added = step(home);
+    ASSERT_EQ(added.status, 0) << added.errors;
+    EXPECT_EQ(added.errors, "");
+    const FileState after = state_of(file);
+    EXPECT_TRUE(after.exists);
+    EXPECT_TRUE(keeps_every_line(before.bytes, after.bytes)) << after.bytes;
+    EXPECT_EQ(animations_listed(hacks_listed(after.bytes)), std::make_pair(1, 1)) << after.bytes;
+    if (before.exists) {
+        EXPECT_EQ(std::tie(after.owner, after.group, after.mode), std::tie(before.owner, before.group, before.mode));
+    } else {
+        EXPECT_EQ(after.owner, geteuid() == 0 ? 65534U : geteuid());
+        EXPECT_EQ(after.mode, 0644U);
+    }
+    std::set<std::string> expected_names = names;
+    expected_names.insert(file.filename());
+    EXPECT_EQ(names_in(file.parent_path()), expected_names);
+    if (shape.linked) {
+        EXPECT_TRUE(fs::is_symlink(home / ".xscreensaver"));
+    }
+    if (shape.chosen) {
+        EXPECT_EQ(hack_the_daemon_runs(home), chosen) << read_text(folder / "daemon.log");
+    }
+    EXPECT_EQ(step(home).status, 0);
+    EXPECT_EQ(state_of(file), after) << "run again, the step changed the file";
+
+    for (int run = 0; run < 2; ++run) {
+        const Output removed = step(home, {"--remove"});
+        EXPECT_EQ(removed.status, 0) << removed.errors;
+        EXPECT_EQ(state_of(file), before) << "--remove, run " << run + 1;
+    }
+    EXPECT_EQ(names_in(file.parent_path()), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FilesPeopleHave,
+    testing::Values(Shape{"WrittenByXscreensaverSettingsWithOneHackChosen",
+                          read_text(ANIMACOES_SOURCE_DIR "/tests/e2e/files/xscreensaver-settings-6.06"), false, true},
+                    Shape{"HandWrittenWithContinuationsCommentsAndBytesOfNoEncoding", HAND_WRITTEN, false, true},
+                    Shape{"WithoutAListAndAHackOfXscreensaversOwnChosen", "mode: one\nselected: 21\nlock: False\n",
+                          false, true},
+                    Shape{"ListingTheProgramAlreadyWithOneDashAndTheFireworksDisabled",
+                          "programs: maze -root \\n\\\n  animacoes -root -fps \\n\\\n"
+                          "- \"Fogos\"  animacoes -root -animation fireworks\n",
+                          false, false},
+                    Shape{"ALinkIntoADotfilesFolder", HAND_WRITTEN, true, true},
+                    Shape{"WhoseListEndsInAContinuationAtTheEndOfTheFile",
+                          "mode: one\nselected: 1\nprograms: maze -root \\n\\\n  deco -root \\n\\\n", false, true},
+                    Shape{"None", std::nullopt, false, false}),
+    [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.id); });
+
+// After the step, the settings saved the file their own way, the fireworks' "Show frame rate" on:
+// --remove takes out both entries, with the options the settings gave them, and every other line
+// stays.
+TEST_F(PackagedUser, RemoveTakesOutTheEntriesOnceTheSettingsHaveSavedThemTheirOwnWay) {
+    const fs::path home = new_home("saved");
+    const std::string saved =
+        read_text(ANIMACOES_SOURCE_DIR "/tests/e2e/files/xscreensaver-settings-6.06-saved-after-the-step");
+    ASSERT_NE(saved.find("animacoes-fireworks --root --fps"), std::string::npos);
+    std::ofstream(home / ".xscreensaver") << saved;
+    give_to_user(home / ".xscreensaver");
+    const Output removed = step(home, {"--remove"});
+    EXPECT_EQ(removed.status, 0) << removed.errors;
+    const std::string left = read_text(home / ".xscreensaver");
+    EXPECT_TRUE(keeps_every_line(left, saved)) << left;
+    EXPECT_EQ(left.find("animacoes"), std::string::npos) << left;
+    EXPECT_EQ(hacks_listed(left).size() + 2, hacks_listed(saved).size());
+    EXPECT_EQ(lines_of(left).size() + 3, lines_of(saved).size());
+}
+
+// Where the step cannot write safely, or would write a file another user's: one line, the status
+// 1, and nothing changed or left beside.
+TEST_F(PackagedUser, TheStepRefusesWithOneLineAndChangesNothingWhereItCannotWriteSafely) {
+    const std::string text = "programs: maze -root\n";
+    struct Refusal {
+        const char* name;
+        const char* said;
+        bool as_root;
+        // Where the file is another user's, root's: the test runs as root.
+        bool others;
+        void (*prepare)(const fs::path& home, const std::string& text);
+    };
+    const Refusal refusals[] = {
+        {"run as root with the user's HOME, as sudo -E does", "run animacoes-xscreensaver as nobody, without sudo",
+         true, false,
+         [](const fs::path& home, const std::string& text) { std::ofstream(home / ".xscreensaver") << text; }},
+        {"a read-only file", "read-only", false, false,
+         [](const fs::path& home, const std::string& text) {
+             std::ofstream(home / ".xscreensaver") << text;
+             fs::permissions(home / ".xscreensaver",
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }},
+        {"a folder the user may not write", "not a folder you may write in", false, false,
+         [](const fs::path& home, const std::string& text) {
+             std::ofstream(home / ".xscreensaver") << text;
+             fs::permissions(
+                 home, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+         }},
+        {"a folder in the file's place", "not a regular file", false, false,
+         [](const fs::path& home, const std::string&) { fs::create_directory(home / ".xscreensaver"); }},
+        {"a link to nothing", "a link to nothing", false, false,
+         [](const fs::path& home, const std::string&) {
+             fs::create_symlink("dotfiles/xscreensaver", home / ".xscreensaver");
+         }},
+        {"a file of another user's that the user may write", "root's, not yours", false, true,
+         [](const fs::path& home, const std::string& text) {
+             std::ofstream(home / ".xscreensaver") << text;
+             fs::permissions(home / ".xscreensaver", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                                         ~fs::perms::others_exec);
+         }},
+    };
+    int count = 0;
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        if ((refusal.as_root || refusal.others) && geteuid() != 0) {
+            continue;
+        }
+        const fs::path home = new_home("refused" + std::to_string(++count));
+        refusal.prepare(home, text);
+        for (const auto& entry : fs::directory_iterator(home)) {
+            if (!refusal.others) {
+                give_to_user(entry.path());
+            }
+        }
+        const FileState before = state_of(home / ".xscreensaver");
+        const std::set<std::string> names = names_in(home);
+        for (const char* argument : {"", "--remove"}) {
+            std::vector<std::string> command = {"animacoes-xscreensaver"};
+            if (*argument) {
+                command.emplace_back(argument);
+            }
+            std::vector<std::string> environment = environment_of(home);
+            environment.emplace_back("SUDO_USER=nobody");
+            const Output output = run(refusal.as_root ? command : as_unprivileged_user(command), environment);
+            EXPECT_EQ(output.status, 1) << argument;
+            EXPECT_NE(output.errors.find(refusal.said), std::string::npos) << output.errors;
+            EXPECT_EQ(std::ranges::count(output.errors, '\n'), 1) << output.errors;
+            EXPECT_EQ(output.out, "");
+        }
+        EXPECT_EQ(state_of(home / ".xscreensaver"), before);
+        EXPECT_EQ(names_in(home), names);
+    }
+}
+
+// Root's own file, as plain sudo's HOME names it: refused, with no file written for root.
+TEST_F(PackagedUser, TheStepRunAsRootInItsOwnHomeSaysToRunItAsTheUser) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "the test runs as a user, not as root";
+    }
+    const fs::path home = folder / "root-home";
+    fs::create_directories(home);
+    std::vector<std::string> environment = environment_of(home);
+    environment.emplace_back("SUDO_USER=nobody");
+    const Output output = run({"animacoes-xscreensaver"}, environment);
+    EXPECT_EQ(output.status, 1);
+    EXPECT_NE(output.errors.find("root's own"), std::string::npos) << output.errors;
+    EXPECT_NE(output.errors.find("as nobody"), std::string::npos) << output.errors;
+    EXPECT_TRUE(fs::is_empty(home));
+}
+
+// xscreensaver-settings writes the list it read when it opened at its next change, which would drop
+// the entries: while that user's is open, the step and --remove are refused.
+TEST_F(PackagedUser, TheStepIsRefusedWhileTheUsersXscreensaverSettingsIsOpen) {
+    const fs::path home = new_home("open");
+    std::ofstream(home / ".xscreensaver") << "mode: one\nselected: 0\n";
+    give_to_user(home / ".xscreensaver");
+    const FileState before = state_of(home / ".xscreensaver");
+    started.push_back(spawn(as_unprivileged_user({"xscreensaver-settings"}), environment_of(home), -1, "/"));
+    ASSERT_TRUE(
+        eventually([&] { return !running_programs(server.display_name(), "xscreensaver-settings").empty(); }, 20s));
+    for (const char* argument : {"", "--remove"}) {
+        const Output output = step(home, *argument ? std::vector<std::string>{argument} : std::vector<std::string>{});
+        EXPECT_EQ(output.status, 1);
+        EXPECT_NE(output.errors.find("close it first"), std::string::npos) << output.errors;
+    }
+    EXPECT_EQ(state_of(home / ".xscreensaver"), before);
+}
+
+// Runs at the same time take turns: each entry listed once.
+TEST_F(PackagedUser, RunsAtTheSameTimeListEachEntryOnce) {
+    for (const bool existing : {false, true}) {
+        const fs::path home = new_home(existing ? "together-file" : "together");
+        if (existing) {
+            std::ofstream(home / ".xscreensaver") << HAND_WRITTEN;
+            give_to_user(home / ".xscreensaver");
+        }
+        std::vector<pid_t> runs;
+        for (int run = 0; run < 6; ++run) {
+            runs.push_back(spawn(as_unprivileged_user({"animacoes-xscreensaver"}), environment_of(home)));
+        }
+        for (const pid_t run : runs) {
+            EXPECT_EQ(wait_status(run, 20s), 0);
+        }
+        const std::string written = read_text(home / ".xscreensaver");
+        EXPECT_EQ(animations_listed(hacks_listed(written)), std::make_pair(1, 1)) << written;
+        EXPECT_EQ(names_in(home), std::set<std::string>{".xscreensaver"});
+    }
+}
+
+// The fireworks' entry is a hack of its own, which the settings describe from its own XML: its
+// program, the first word of its command, names the description, which takes every other word;
+// chosen, the dialog's preview runs the fireworks.
+TEST_F(PackagedUser, XscreensaversSettingsShowTheFireworksEntryAsTheFireworks) {
+    const fs::path home = new_home("fireworks");
+    ASSERT_EQ(step(home).status, 0);
+    const std::vector<Hack> hacks = hacks_listed(read_text(home / ".xscreensaver"));
+    const auto fireworks = std::ranges::find(hacks, std::string("Animações: Fogos de Artifício"), &Hack::name);
+    ASSERT_NE(fireworks, hacks.end());
+    std::istringstream words(fireworks->command);
+    std::string program;
+    std::string argument;
+    words >> program >> argument;
+    const std::string description = read_text("/usr/share/xscreensaver/config/" + program + ".xml");
+    EXPECT_NE(description.find("<screensaver name=\"" + program + "\" _label=\"Animações: Fogos de Artifício\">"),
+              std::string::npos)
+        << description;
+    EXPECT_NE(description.find("<command arg=\"" + argument + "\"/>"), std::string::npos) << description;
+    EXPECT_FALSE(words >> argument) << fireworks->command;
+
+    std::ofstream(home / ".xscreensaver", std::ios::app)
+        << "mode: one\nselected: " << fireworks - hacks.begin() << "\n";
+    const int log = open((folder / "settings.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    started.push_back(spawn(as_unprivileged_user({"xscreensaver-settings"}), environment_of(home), log, "/"));
+    close(log);
+    std::optional<unsigned long> preview;
+    ASSERT_TRUE(eventually([&] { return (preview = previewed_window(server.display_name())).has_value(); }, 20s))
+        << read_text(folder / "settings.log");
+    EXPECT_TRUE(eventually(
+        [&] {
+            return std::ranges::any_of(running_programs(server.display_name()),
+                                       [](const std::vector<std::string>& words) {
+                                           return std::ranges::find(words, "fireworks") != words.end();
+                                       });
+        },
+        10s));
+    EXPECT_TRUE(eventually([&] { return shows_fireworks_alone(capture_window(server.connection(), *preview)); }, 10s))
+        << read_text(folder / "settings.log");
+}
 
 // A descendant of gnome-screensaver as its desktop's session runs it, on a session bus of the
 // test's own with settings of its own: each animation's entry chosen alone, then activated.

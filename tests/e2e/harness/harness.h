@@ -4,6 +4,7 @@
 
 #include "child_cgroup.h"
 #include "host_window.h"
+#include "package.h"
 #include "pictures.h"
 #include "processes.h"
 #include "program.h"
