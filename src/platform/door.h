@@ -40,6 +40,10 @@ public:
     // The system's own present of the window; null where SDL's window surface serves.
     virtual std::unique_ptr<Presenter> make_presenter() { return nullptr; }
 
+    // Whether the window is all that shows the program, a screen of any shape (a browser's page):
+    // the scene meets it as it meets a host's window or a full screen.
+    virtual bool window_is_a_screen() const { return false; }
+
     // The scale the desktop asks programs to draw at on the window's display: 2 at 200 %.
     virtual double desktop_scale() { return 1; }
 

@@ -12,8 +12,8 @@ namespace {
 constexpr const char* CANVAS = "#canvas";
 
 // A request crosses from the program into the browser and has its box checked and clipped; the
-// pixels are copied as one block a row. In headless Chromium the bodies' frame rate was the same
-// within its noise from 1500 to 8000 ns a request (270 to 60 boxes a frame at 1920 × 1080).
+// pixels are copied as one block a row. The figures behind these: docs/performance.md, the page's
+// present.
 constexpr renderer::PresentCost CANVAS_COST{4000, 40, 1.5, 1, true};
 
 // Puts the boxes (count of them, or the whole surface where count is -1) of the RGBA pixels, pitch

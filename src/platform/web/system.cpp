@@ -1,4 +1,4 @@
-// The browser's ways: the words on the page's console, and sleeps that give the browser its turn.
+// The browser's ways: the words on the page's console, and sleeps on the browser's timers.
 #include "platform/system.h"
 
 #include <emscripten.h>
@@ -20,17 +20,27 @@ void refuse(const char* line, const char*) { std::fprintf(stderr, "%s\n", line);
 
 void sharpen_sleeps() {}
 
-// The program's stack is set aside while the browser runs its timer, paints the canvas and hears
-// the keys (Asyncify); a sleep of whole milliseconds, never past the time asked.
+// The program's stack is set aside while the browser runs its timers, paints the canvas and hears
+// the keys (Asyncify). A sleep is of whole milliseconds, rounded up: a wait of less than one still
+// gives the browser its turn, where a sleep of none would spin until the wait's end.
 void sleep(std::uint64_t nanoseconds) {
-    if (const std::uint64_t milliseconds = nanoseconds / 1'000'000; milliseconds > 0) {
+    if (const std::uint64_t milliseconds = (nanoseconds + 999'999) / 1'000'000; milliseconds > 0) {
         emscripten_sleep(static_cast<unsigned>(milliseconds));
     }
 }
 
-// A browser's timer set from another timer's callback fires 4 ms on at the soonest: the last
-// moments of a wait are waited out rather than slept past.
-std::uint64_t closest_wake() { return 4'500'000; }
+// The browser's timers have whole milliseconds, and one set from another timer's callback fires
+// 4 ms on at the soonest, so a second, shorter stage would end late. The frame wait is one timer
+// of its whole milliseconds, rounded down, which the browser's lateness makes up
+// (docs/performance.md, the page's frame wait).
+std::uint64_t closest_wake() { return 1'000'000; }
+
+bool sleep_on_one_timer(std::uint64_t nanoseconds) {
+    if (const std::uint64_t milliseconds = nanoseconds / 1'000'000; milliseconds > 0) {
+        emscripten_sleep(static_cast<unsigned>(milliseconds));
+    }
+    return true;
+}
 
 bool executable_gives_icon() { return false; }
 
