@@ -560,7 +560,8 @@ TEST_F(WebCost, TheBodiesFramesASecondAtScale2AndTheirFrameWait) {
     browser_->evaluate("waits.length = 0");
     print_frames_a_second("celestial bodies at 1366 x 768, ratio 2");
     std::vector<double> late;
-    for (const Json& wait : browser_->evaluate("waits")) {
+    const Json waits = browser_->evaluate("waits");
+    for (const Json& wait : waits) {
         late.push_back(wait[1].get<double>() - 1000.0 / 60);
     }
     ASSERT_FALSE(late.empty());

@@ -97,6 +97,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> canvas_present() { return std::make_unique<CanvasPresent>(); }
+// The window made, the browser has its turn before the font and the first frame, which then come
+// in a task of their own (docs/performance.md, the page's start).
+std::unique_ptr<Presenter> canvas_present() {
+    emscripten_sleep(0);
+    return std::make_unique<CanvasPresent>();
+}
 
 }  // namespace platform::web

@@ -7,7 +7,10 @@
 
 namespace platform::system {
 
-void start_process() {}
+// The page's start is split into tasks, each short enough not to hold the browser's main thread
+// for long: the WebAssembly's instantiation ends its own, and the program's start-up begins in
+// the next (docs/performance.md, the page's start).
+void start_process() { emscripten_sleep(0); }
 
 // The page shows the program's last line on stderr if it fails to start.
 void tell(const char* line) { std::fprintf(stderr, "%s\n", line); }

@@ -13,6 +13,7 @@ public:
     Uint32 window_flags() const override { return SDL_WINDOW_ALLOW_HIGHDPI; }
     // The page is the program's screen, of whatever shape the browser gives it: a phone's portrait.
     bool window_is_a_screen() const override { return true; }
+    bool wait_while_still() override;
     std::unique_ptr<Presenter> make_presenter() override;
 };
 

@@ -207,7 +207,8 @@ std::optional<std::pair<double, double>> Browser::find_by_role(const std::string
 
 std::vector<std::pair<int, double>> Browser::renderer_times() {
     std::vector<std::pair<int, double>> times;
-    for (const Json& process : devtools_->command("SystemInfo.getProcessInfo").at("processInfo")) {
+    const Json info = devtools_->command("SystemInfo.getProcessInfo");
+    for (const Json& process : info.at("processInfo")) {
         if (process.value("type", std::string()) == "renderer") {
             times.emplace_back(process.at("id").get<int>(), process.at("cpuTime").get<double>());
         }
