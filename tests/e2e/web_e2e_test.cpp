@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,7 +110,14 @@ protected:
         return title_becomes(MENU_CAPTION);
     }
 
-    std::string title() { return browser_->evaluate("document.title").get<std::string>(); }
+    // The page's title; empty while a document replaces another, which answers nothing.
+    std::string title() {
+        try {
+            return browser_->evaluate("document.title").get<std::string>();
+        } catch (const std::runtime_error&) {
+            return {};
+        }
+    }
 
     bool title_becomes(const std::string& expected) {
         return eventually([&] { return title() == expected; }, 20s);
@@ -348,8 +356,14 @@ TEST_F(WebKeys, F5CtrlRAndAltLeftReloadAndGoBackDuringAnAnimation) {
         ASSERT_NO_FATAL_FAILURE(start_the_bodies_and_listen());
         browser_->press(key.key, key.modifiers);
         expected.push_back(line_of(key));
-        EXPECT_TRUE(eventually([&] { return browser_->evaluate("window.animacoesDocument === undefined") == true; }, 10s))
-            << line_of(key) << " left the page's document as it was";
+        const auto left = [&] {
+            try {
+                return browser_->evaluate("window.animacoesDocument === undefined") == true;
+            } catch (const std::runtime_error&) {
+                return false;  // the document is being replaced
+            }
+        };
+        EXPECT_TRUE(eventually(left, 10s)) << line_of(key) << " left the page's document as it was";
     }
     EXPECT_EQ(heard(), expected);
     EXPECT_EQ(browser_->evaluate("location.href"), "about:blank") << "Alt+Left went back to the page before";
