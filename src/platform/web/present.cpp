@@ -82,6 +82,12 @@ public:
         if (!surface_ || size.x != surface_->w || size.y != surface_->h) {
             return Shown::stale;
         }
+        // The first frame's put, the whole canvas, comes in a task of its own, after the font's
+        // opening and the first drawing (docs/performance.md, the page's start).
+        if (!put_once_) {
+            put_once_ = true;
+            emscripten_sleep(0);
+        }
         if (whole || !boxes.empty()) {
             put_boxes(surface_->pixels, surface_->pitch, surface_->h, boxes.data(),
                       whole ? -1 : static_cast<int>(boxes.size()));
@@ -93,6 +99,7 @@ public:
 
 private:
     SDL_Surface* surface_ = nullptr;
+    bool put_once_ = false;
 };
 
 }  // namespace
