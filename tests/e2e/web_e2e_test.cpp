@@ -371,8 +371,9 @@ TEST_F(WebKeys, F5CtrlRAndAltLeftReloadAndGoBackDuringAnAnimation) {
 
 // A phone: a page of 390 × 844 CSS pixels at ratio 3, touch alone, a phone's user agent.
 constexpr Viewport PHONE{390, 844, 3};
-constexpr const char* PHONE_AGENT = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
-                                    "Chrome/156.0.0.0 Mobile Safari/537.36";
+constexpr const char* PHONE_AGENT =
+    "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/156.0.0.0 Mobile Safari/537.36";
 
 // The fireworks from the page's own bottom row: a firework's disc within its bottom tenth, where
 // the scene's shape alone would put none (its bottom edge at two thirds of a portrait page).
@@ -398,6 +399,8 @@ bool bodies_in_the_top_and_bottom_tenths(const Image& image) {
     return top >= 30 && bottom >= 30;
 }
 
+// A choice on the phone: its button's name, the title it leads to, what that screen shows, and its
+// name.
 struct PhoneChoice {
     const char* control;
     const char* caption;
@@ -427,7 +430,8 @@ TEST_P(WebPhone, ItsControlStartsTheAnimationOverThePageAndSairEndsIt) {
     browser_->emulate_phone(PHONE.width, PHONE.height, PHONE.device_scale, PHONE_AGENT);
     ASSERT_TRUE(open(PHONE)) << "title: " << title() << said();
     const Json sizes = browser_->evaluate(
-        "[...document.querySelectorAll('#controls button:not([hidden])')].map(b => parseFloat(getComputedStyle(b).fontSize))");
+        "[...document.querySelectorAll('#controls button:not([hidden])')].map(b => "
+        "parseFloat(getComputedStyle(b).fontSize))");
     ASSERT_EQ(sizes.size(), 3U) << "the menu's buttons: " << sizes.dump();
     for (const Json& size : sizes) {
         EXPECT_GE(size.get<double>(), 16) << "a control's text in CSS px";
@@ -442,15 +446,15 @@ TEST_P(WebPhone, ItsControlStartsTheAnimationOverThePageAndSairEndsIt) {
     EXPECT_TRUE(ends());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, WebPhone,
-    testing::Values(PhoneChoice{"1 - Movimento dos Astros Celestes", BODIES_CAPTION, bodies_in_the_top_and_bottom_tenths,
-                                "bodies"},
-                    PhoneChoice{"2 - Fogos de Artifício", FIREWORKS_CAPTION, fireworks_from_the_bottom_tenth,
-                                "fireworks"}),
-    [](const testing::TestParamInfo<PhoneChoice>& info) {
-        return info.param.name == std::string("bodies") ? "BodiesOverThePage" : "FireworksFromItsBottomRow";
-    });
+INSTANTIATE_TEST_SUITE_P(Choices, WebPhone,
+                         testing::Values(PhoneChoice{"1 - Movimento dos Astros Celestes", BODIES_CAPTION,
+                                                     bodies_in_the_top_and_bottom_tenths, "bodies"},
+                                         PhoneChoice{"2 - Fogos de Artifício", FIREWORKS_CAPTION,
+                                                     fireworks_from_the_bottom_tenth, "fireworks"}),
+                         [](const testing::TestParamInfo<PhoneChoice>& info) {
+                             return info.param.name == std::string("bodies") ? "BodiesOverThePage"
+                                                                             : "FireworksFromItsBottomRow";
+                         });
 
 // Opened from the file system, the page cannot fetch its program: one line says it must be served,
 // and how.
@@ -581,8 +585,8 @@ TEST_F(WebCost, TheBodiesFramesASecondAtScale2AndTheirFrameWait) {
     ASSERT_FALSE(late.empty());
     std::sort(late.begin(), late.end());
     std::cout << "the frame wait against 1000/60 ms, over " << late.size() << " waits: least " << late.front()
-              << " ms, median " << late[late.size() / 2] << " ms, 95th " << late[late.size() * 95 / 100]
-              << " ms, most " << late.back() << " ms\n";
+              << " ms, median " << late[late.size() / 2] << " ms, 95th " << late[late.size() * 95 / 100] << " ms, most "
+              << late.back() << " ms\n";
     EXPECT_TRUE(ends_on_escape());
 }
 

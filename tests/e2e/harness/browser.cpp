@@ -44,10 +44,11 @@ struct Key {
     const char* text;
 };
 constexpr Key KEYS[] = {
-    {"1", "Digit1", 49, "1"},    {"2", "Digit2", 50, "2"},   {"0", "Digit0", 48, "0"},  {"Escape", "Escape", 27, ""},
-    {"F5", "F5", 116, ""},       {"F11", "F11", 122, ""},    {"F12", "F12", 123, ""},   {"Tab", "Tab", 9, ""},
-    {"ArrowLeft", "ArrowLeft", 37, ""}, {"r", "KeyR", 82, "r"}, {"f", "KeyF", 70, "f"}, {"l", "KeyL", 76, "l"},
-    {"=", "Equal", 187, "="},    {"-", "Minus", 189, "-"},
+    {"1", "Digit1", 49, "1"},     {"2", "Digit2", 50, "2"}, {"0", "Digit0", 48, "0"},
+    {"Escape", "Escape", 27, ""}, {"F5", "F5", 116, ""},    {"F11", "F11", 122, ""},
+    {"F12", "F12", 123, ""},      {"Tab", "Tab", 9, ""},    {"ArrowLeft", "ArrowLeft", 37, ""},
+    {"r", "KeyR", 82, "r"},       {"f", "KeyF", 70, "f"},   {"l", "KeyL", 76, "l"},
+    {"=", "Equal", 187, "="},     {"-", "Minus", 189, "-"},
 };
 
 }  // namespace
@@ -193,9 +194,8 @@ std::optional<std::pair<double, double>> Browser::find_by_role(const std::string
             continue;
         }
         try {
-            const Json quad = page("DOM.getBoxModel", {{"backendNodeId", node.at("backendDOMNodeId")}})
-                                  .at("model")
-                                  .at("border");
+            const Json quad =
+                page("DOM.getBoxModel", {{"backendNodeId", node.at("backendDOMNodeId")}}).at("model").at("border");
             return std::pair{(quad[0].get<double>() + quad[4].get<double>()) / 2,
                              (quad[1].get<double>() + quad[5].get<double>()) / 2};
         } catch (const std::runtime_error&) {
