@@ -345,6 +345,12 @@ TEST_F(WebKeys, TheBrowsersOwnKeysAndWheelKeepTheirDefaultsWhileAnAnimationRuns)
                                     "bar, focus, history, developer tools)";
     EXPECT_EQ(title(), BODIES_CAPTION) << "a browser's key reached the program as one of its own";
     EXPECT_TRUE(ends_on_escape());
+    // Once the program has ended, its own keys are the browser's again.
+    browser_->press("Escape");
+    browser_->press("1");
+    expected.insert(expected.end(), {"Escape", "Escape", "1"});
+    EXPECT_TRUE(eventually([&] { return heard().size() >= expected.size(); }, 10s));
+    EXPECT_EQ(heard(), expected) << "a key's default taken after the program's end";
 }
 
 // F5, Ctrl+R and Alt+Left, their default not prevented, leave the page's document: reloaded (the
