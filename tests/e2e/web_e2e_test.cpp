@@ -375,6 +375,37 @@ TEST_F(WebKeys, F5CtrlRAndAltLeftReloadAndGoBackDuringAnAnimation) {
     EXPECT_EQ(browser_->evaluate("location.href"), "about:blank") << "Alt+Left went back to the page before";
 }
 
+// The page's full-screen requests, and the event each was asked from.
+constexpr const char* WATCH_FULL_SCREEN = R"(
+(() => {
+    window.fullScreenAsked = [];
+    const request = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (...args) {
+        fullScreenAsked.push(window.event ? window.event.type : 'none');
+        return request.apply(this, args);
+    };
+})();
+)";
+
+// F11's press and release, back to back as a quick tap, ask for the full screen from the press's
+// own handler, which browsers require, and headless Chromium grants it. In it, Escape still ends
+// the program (the page holds Escape while it runs); once it has ended, Escape leaves the full
+// screen.
+TEST_F(WebKeys, F11GivesTheFullScreenOnAQuickTapAndEscapeInItStillEnds) {
+    browser_->run_first_on_every_document(WATCH_FULL_SCREEN);
+    ASSERT_TRUE(open({scene::WIDTH, scene::HEIGHT, 1})) << "title: " << title() << said();
+    browser_->press("F11");
+    const auto full = [&] { return browser_->evaluate("!!document.fullscreenElement") == true; };
+    EXPECT_TRUE(eventually(full, 5s)) << "no full screen";
+    EXPECT_EQ(browser_->evaluate("fullScreenAsked"), Json::array({"keydown"}));
+    browser_->press("1");
+    EXPECT_TRUE(title_becomes(BODIES_CAPTION)) << "title: " << title() << said();
+    EXPECT_TRUE(ends_on_escape());
+    EXPECT_TRUE(full()) << "the program's Escape left the full screen";
+    browser_->press("Escape");
+    EXPECT_TRUE(eventually([&] { return !full(); }, 5s)) << "Escape, after the end, left the full screen as it was";
+}
+
 // A phone: a page of 390 × 844 CSS pixels at ratio 3, touch alone, a phone's user agent.
 constexpr Viewport PHONE{390, 844, 3};
 constexpr const char* PHONE_AGENT =
