@@ -627,7 +627,8 @@ TEST_F(WebCost, TheBodiesFramesASecondAtScale2AndTheirFrameWait) {
     EXPECT_TRUE(ends_on_escape());
 }
 
-// Firefox ESR, through WebDriver BiDi: the menu, the bodies and the end.
+// Firefox ESR, through WebDriver BiDi: the menu, the bodies, which leave Tab and F12 their
+// defaults, and the end.
 TEST(WebFirefox, ShowsTheMenuThenTheBodiesUntilEscape) {
     if (web_build().empty()) {
         GTEST_SKIP() << "ANIMACOES_WEB_BUILD names no folder with index.html: run make test-web";
@@ -645,6 +646,13 @@ TEST(WebFirefox, ShowsTheMenuThenTheBodiesUntilEscape) {
     firefox.press("1");
     ASSERT_TRUE(eventually([&] { return title() == BODIES_CAPTION; }, 10s)) << "title: " << title();
     expect_about_a_thousand_grey_discs_drifting_slowly([&] { return firefox.screenshot(); });
+    firefox.evaluate(
+        "window.heard = []; window.addEventListener('keydown', (event) =>"
+        " heard.push(event.key + (event.defaultPrevented ? ' prevented' : ''))); true");
+    firefox.press("Tab");
+    firefox.press("F12");
+    EXPECT_TRUE(eventually([&] { return firefox.evaluate("heard.join()") == "Tab,F12"; }, 10s))
+        << "heard: " << firefox.evaluate("heard.join()");
     firefox.press("Escape");
     EXPECT_TRUE(eventually([&] { return firefox.evaluate(SHOWN_MESSAGE) == ENDED_MESSAGE; }, 10s))
         << "shown: " << firefox.evaluate(SHOWN_MESSAGE);

@@ -25,6 +25,12 @@ std::string key_value(const std::string& key) {
     if (key == "Escape") {
         return "\xee\x80\x8c";  // U+E00C
     }
+    if (key == "Tab") {
+        return "\xee\x80\x84";  // U+E004
+    }
+    if (key == "F12") {
+        return "\xee\x80\xbc";  // U+E03C
+    }
     if (key == "1" || key == "2") {
         return key;
     }

@@ -31,7 +31,7 @@ public:
     // The value of a JavaScript expression of a string, a number or a boolean; null otherwise.
     Json evaluate(const std::string& expression);
 
-    // A press and release of "1", "2" or "Escape", as from a keyboard.
+    // A press and release of "1", "2", "Escape", "Tab" or "F12", as from a keyboard.
     void press(const std::string& key);
 
     // What the tab shows, at the device's pixels.
