@@ -406,6 +406,20 @@ TEST_F(WebKeys, F11GivesTheFullScreenOnAQuickTapAndEscapeInItStillEnds) {
     EXPECT_TRUE(eventually([&] { return !full(); }, 5s)) << "Escape, after the end, left the full screen as it was";
 }
 
+// The page says what it is: Portuguese, a main landmark, a description, and the canvas an image
+// (role img, "image" in Chromium's tree) named by the screen's caption, as a screen reader finds it.
+TEST_F(Web, HasItsLandmarksAndNamesItsCanvasByEachScreensCaption) {
+    ASSERT_TRUE(open({scene::WIDTH, scene::HEIGHT, 1})) << "title: " << title() << said();
+    EXPECT_EQ(browser_->evaluate("document.documentElement.lang"), "pt");
+    EXPECT_EQ(browser_->evaluate("document.querySelectorAll('main').length"), 1);
+    EXPECT_GT(browser_->evaluate("document.querySelector('meta[name=description]').content.length").get<int>(), 50);
+    EXPECT_TRUE(eventually([&] { return browser_->find_by_role("image", MENU_CAPTION).has_value(); }, 5s));
+    browser_->press("1");
+    ASSERT_TRUE(title_becomes(BODIES_CAPTION)) << "title: " << title() << said();
+    EXPECT_TRUE(eventually([&] { return browser_->find_by_role("image", BODIES_CAPTION).has_value(); }, 5s));
+    EXPECT_TRUE(ends_on_escape());
+}
+
 // A phone: a page of 390 × 844 CSS pixels at ratio 3, touch alone, a phone's user agent.
 constexpr Viewport PHONE{390, 844, 3};
 constexpr const char* PHONE_AGENT =
