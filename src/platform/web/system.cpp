@@ -33,11 +33,12 @@ void sleep(std::uint64_t nanoseconds) {
 }
 
 // The browser's timers have whole milliseconds, and one set from another timer's callback fires
-// 4 ms on at the soonest, so a second, shorter stage would end late. The frame wait is one timer
-// of its whole milliseconds, rounded down, which the browser's lateness makes up
-// (docs/performance.md, the page's frame wait).
+// 4 ms on at the soonest, so the stages of a precise sleep would end late: the frame wait is one
+// timer instead (below), and no stage asks how close a sleep wakes.
 std::uint64_t closest_wake() { return 1'000'000; }
 
+// One timer of the wait's whole milliseconds, rounded down, which the timer's own lateness makes up
+// (docs/performance.md, the page's frame wait).
 bool sleep_on_one_timer(std::uint64_t nanoseconds) {
     if (const std::uint64_t milliseconds = nanoseconds / 1'000'000; milliseconds > 0) {
         emscripten_sleep(static_cast<unsigned>(milliseconds));
