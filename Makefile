@@ -26,9 +26,9 @@ WINDOWS_PACKAGES := cmake make mingw-w64 dpkg-dev xz-utils librsvg2-bin icoutils
 WINDOWS_TEST_PACKAGES := $(TEST_PACKAGES) $(WINDOWS_PACKAGES) wine wine64
 # Debian's Emscripten (nodejs comes with it), apt-get source's unpacking (dpkg-dev), and the page's font.
 WEB_PACKAGES := cmake make emscripten binaryen dpkg-dev xz-utils fonts-freefont-ttf
-# Headless Chromium, the harness's DevTools client's JSON and its screenshots' PNG, and the server
-# of the page.
-WEB_TEST_PACKAGES := $(TEST_PACKAGES) chromium nlohmann-json3-dev libpng-dev python3
+# Headless Chromium and Firefox ESR, the harness's DevTools and WebDriver BiDi client's JSON and its
+# screenshots' PNG, and the server of the page.
+WEB_TEST_PACKAGES := $(TEST_PACKAGES) chromium firefox-esr nlohmann-json3-dev libpng-dev python3
 BENCH_FLAGS := --benchmark_repetitions=25 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
 	--benchmark_report_aggregates_only=true --benchmark_out_format=json
 # At 3840 × 2160, the scene at scale 2: the window's frames against that screen's floor, and the shares.
@@ -173,11 +173,15 @@ web:
 	$(call install-packages,$(WEB_PACKAGES))
 	bash tools/web.sh
 
-# Serves build/web on 127.0.0.1 until interrupted; WEB_PORT chooses the port.
-WEB_PORT := 8000
+# Serves the page's own files (those of its zip, unpacked in build/web-page) on 127.0.0.1 until
+# interrupted; WEB_PORT, from the environment or make's command line, chooses the port.
+WEB_PORT ?= 8000
 serve-web: web
+	rm -rf $(BUILD)/web-page
+	mkdir -p $(BUILD)/web-page
+	cd $(BUILD)/web-page && cmake -E tar xf ../web/animacoes-*-web.zip
 	@echo "The page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
-	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web-page $(WEB_PORT)
 
 # The real-window suite's Windows pass: the zip's program and the installer under Wine, each test in
 # a private Xvfb and Wine prefix.

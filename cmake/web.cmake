@@ -2,9 +2,11 @@
 # them, its icon, and their zip to put on any static host.
 
 # The frame wait and the event waits sleep as on the desktop: Asyncify sets the program's stack
-# aside while the browser has its turn. The program's end is the page's: its runtime ends with it.
+# aside while the browser has its turn, in emscripten_sleep and in the still menu's wait for a
+# change (web/door.cpp). The program's end is the page's: its runtime ends with it.
 target_link_options(animacoes PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=wait_for_a_change
+  -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME -sENVIRONMENT=web
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data/freesansbold.ttf@/data/freesansbold.ttf")
 set_target_properties(animacoes PROPERTIES LINK_DEPENDS ${CMAKE_BINARY_DIR}/data/freesansbold.ttf)
 configure_file(src/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

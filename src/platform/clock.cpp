@@ -46,6 +46,9 @@ void sleep_nanoseconds(std::uint64_t nanoseconds) {
         system::sharpen_sleeps();
         sharpened = true;
     }
+    if (system::sleep_on_one_timer(nanoseconds)) {
+        return;
+    }
     sleep_in_stages(nanoseconds, steady_nanoseconds, sleep_coarsely, [] { std::this_thread::yield(); });
 }
 

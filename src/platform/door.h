@@ -37,8 +37,17 @@ public:
     // native window anew. Every answer below is of the window last taken.
     virtual void take_window(SDL_Window*) {}
 
+    // After a frame that showed nothing: waits until anything may change what the window shows or
+    // what the program reads (an input, a resize, the window shown or hidden), where the system
+    // can tell, and returns true; false at once where the wait for the display's refresh serves.
+    virtual bool wait_while_still() { return false; }
+
     // The system's own present of the window; null where SDL's window surface serves.
     virtual std::unique_ptr<Presenter> make_presenter() { return nullptr; }
+
+    // Whether the window is all that shows the program, a screen of any shape (a browser's page):
+    // the scene meets it as it meets a host's window or a full screen.
+    virtual bool window_is_a_screen() const { return false; }
 
     // The scale the desktop asks programs to draw at on the window's display: 2 at 200 %.
     virtual double desktop_scale() { return 1; }

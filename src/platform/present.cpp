@@ -3,6 +3,7 @@
 #include "platform/present.h"
 
 #include "platform/clock.h"
+#include "platform/door.h"
 #include "platform/frame_rate.h"
 #include "platform/process.h"
 #include "platform/state.h"
@@ -10,9 +11,9 @@
 
 namespace platform {
 
-void present(renderer::Canvas& screen) {
+bool present(renderer::Canvas& screen) {
     if (!screen.seen()) {
-        return;
+        return false;
     }
     renderer::FrameRecord& record = screen.record();
     record.settle();
@@ -31,13 +32,14 @@ void present(renderer::Canvas& screen) {
         corner->draw(screen.surface(), steady_nanoseconds());
         boxes = corner->with_box(boxes);
     }
+    const bool anything = whole || !boxes.empty();
     const Presenter::Shown shown = presenter.show(whole ? std::span<const SDL_Rect>{} : boxes, whole);
     if (corner) {
         corner->take_off(screen.surface());
     }
     if (shown == Presenter::Shown::shown) {
         record.mark_presented();
-        return;
+        return anything;
     }
     // A surface that SDL invalidated must not be kept in any case; taken anew, it fails again
     // only for a cause of its own, which is reported.
@@ -45,10 +47,13 @@ void present(renderer::Canvas& screen) {
         report_failure(presenter.failed_call());
     }
     retake_surface();
+    return false;
 }
 
 void present_at_refresh(renderer::Canvas& screen) {
-    present(screen);
+    if (!present(screen) && state().window.door->wait_while_still()) {
+        return;
+    }
     state().menu_pacer.wait(refresh_rate(program_window()));
 }
 

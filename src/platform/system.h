@@ -38,6 +38,11 @@ void sleep(std::uint64_t nanoseconds);
 // nanoseconds: a precise sleep yields the rest away.
 std::uint64_t closest_wake();
 
+// Where the system's precise sleep is one timer of its own, in no stages and with nothing yielded
+// after it (a browser's, which must never be spun on): sleeps about so many nanoseconds on it and
+// returns true. Elsewhere returns false at once, and the stages of clock.h serve.
+bool sleep_on_one_timer(std::uint64_t nanoseconds);
+
 // Whether the window shows the executable's own icon, at each size the system draws it (Windows:
 // SDL's window class takes the icon of the .exe), so that the program gives the window none.
 bool executable_gives_icon();

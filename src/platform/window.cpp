@@ -121,10 +121,11 @@ void make_window(const char* caption) {
     door.take_window(state.window);
 }
 
-// A host's window and a full screen are screens, whose shape the scene may take.
+// A host's window, a full screen and a page are screens, whose shape the scene may take.
 renderer::SceneFit fit_now() {
     const State::Window& state = window_state();
-    const bool screen = state.in_host_window || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool screen = state.in_host_window || state.door->window_is_a_screen() ||
+                        (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
     return screen ? state.on_a_screen : renderer::SceneFit::bars;
 }
 

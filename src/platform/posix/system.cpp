@@ -28,6 +28,8 @@ void sleep(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono:
 // A sleep of 2 ms wakes 45 µs late in the median at the least timer slack (see clock.cpp).
 std::uint64_t closest_wake() { return 60'000; }
 
+bool sleep_on_one_timer(std::uint64_t) { return false; }
+
 bool executable_gives_icon() { return false; }
 
 }  // namespace platform::system

@@ -12,8 +12,8 @@ namespace {
 constexpr const char* CANVAS = "#canvas";
 
 // A request crosses from the program into the browser and has its box checked and clipped; the
-// pixels are copied as one block a row. In headless Chromium the bodies' frame rate was the same
-// within its noise from 1500 to 8000 ns a request (270 to 60 boxes a frame at 1920 × 1080).
+// pixels are copied as one block a row. The figures behind these: docs/performance.md, the page's
+// present.
 constexpr renderer::PresentCost CANVAS_COST{4000, 40, 1.5, 1, true};
 
 // Puts the boxes (count of them, or the whole surface where count is -1) of the RGBA pixels, pitch
@@ -82,6 +82,12 @@ public:
         if (!surface_ || size.x != surface_->w || size.y != surface_->h) {
             return Shown::stale;
         }
+        // The first frame's put, the whole canvas, comes in a task of its own, after the font's
+        // opening and the first drawing (docs/performance.md, the page's start).
+        if (!put_once_) {
+            put_once_ = true;
+            emscripten_sleep(0);
+        }
         if (whole || !boxes.empty()) {
             put_boxes(surface_->pixels, surface_->pitch, surface_->h, boxes.data(),
                       whole ? -1 : static_cast<int>(boxes.size()));
@@ -93,10 +99,16 @@ public:
 
 private:
     SDL_Surface* surface_ = nullptr;
+    bool put_once_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Presenter> canvas_present() { return std::make_unique<CanvasPresent>(); }
+// The window made, the browser has its turn before the font and the first frame, which then come
+// in a task of their own (docs/performance.md, the page's start).
+std::unique_ptr<Presenter> canvas_present() {
+    emscripten_sleep(0);
+    return std::make_unique<CanvasPresent>();
+}
 
 }  // namespace platform::web

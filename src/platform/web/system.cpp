@@ -1,4 +1,4 @@
-// The browser's ways: the words on the page's console, and sleeps that give the browser its turn.
+// The browser's ways: the words on the page's console, and sleeps on the browser's timers.
 #include "platform/system.h"
 
 #include <emscripten.h>
@@ -7,7 +7,10 @@
 
 namespace platform::system {
 
-void start_process() {}
+// The page's start is split into tasks, each short enough not to hold the browser's main thread
+// for long: the WebAssembly's instantiation ends its own, and the program's start-up begins in
+// the next (docs/performance.md, the page's start).
+void start_process() { emscripten_sleep(0); }
 
 // The page shows the program's last line on stderr if it fails to start.
 void tell(const char* line) { std::fprintf(stderr, "%s\n", line); }
@@ -20,17 +23,28 @@ void refuse(const char* line, const char*) { std::fprintf(stderr, "%s\n", line);
 
 void sharpen_sleeps() {}
 
-// The program's stack is set aside while the browser runs its timer, paints the canvas and hears
-// the keys (Asyncify); a sleep of whole milliseconds, never past the time asked.
+// The program's stack is set aside while the browser runs its timers, paints the canvas and hears
+// the keys (Asyncify). A sleep is of whole milliseconds, rounded up: a wait of less than one still
+// gives the browser its turn, where a sleep of none would spin until the wait's end.
 void sleep(std::uint64_t nanoseconds) {
-    if (const std::uint64_t milliseconds = nanoseconds / 1'000'000; milliseconds > 0) {
+    if (const std::uint64_t milliseconds = (nanoseconds + 999'999) / 1'000'000; milliseconds > 0) {
         emscripten_sleep(static_cast<unsigned>(milliseconds));
     }
 }
 
-// A browser's timer set from another timer's callback fires 4 ms on at the soonest: the last
-// moments of a wait are waited out rather than slept past.
-std::uint64_t closest_wake() { return 4'500'000; }
+// The browser's timers have whole milliseconds, and one set from another timer's callback fires
+// 4 ms on at the soonest, so the stages of a precise sleep would end late: the frame wait is one
+// timer instead (below), and no stage asks how close a sleep wakes.
+std::uint64_t closest_wake() { return 1'000'000; }
+
+// One timer of the wait's whole milliseconds, rounded down, which the timer's own lateness makes up
+// (docs/performance.md, the page's frame wait).
+bool sleep_on_one_timer(std::uint64_t nanoseconds) {
+    if (const std::uint64_t milliseconds = nanoseconds / 1'000'000; milliseconds > 0) {
+        emscripten_sleep(static_cast<unsigned>(milliseconds));
+    }
+    return true;
+}
 
 bool executable_gives_icon() { return false; }
 

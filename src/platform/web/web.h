@@ -11,6 +11,9 @@ public:
     // SDL_WINDOW_ALLOW_HIGHDPI: SDL sizes the canvas in the device's pixels (devicePixelRatio times
     // its size on the page), which the present's surface takes, so that text is sharp at 200 %.
     Uint32 window_flags() const override { return SDL_WINDOW_ALLOW_HIGHDPI; }
+    // The page is the program's screen, of whatever shape the browser gives it: a phone's portrait.
+    bool window_is_a_screen() const override { return true; }
+    bool wait_while_still() override;
     std::unique_ptr<Presenter> make_presenter() override;
 };
 

@@ -145,6 +145,8 @@ void sleep(std::uint64_t nanoseconds) {
 // 350 µs of processor a wait.
 std::uint64_t closest_wake() { return 1'000'000; }
 
+bool sleep_on_one_timer(std::uint64_t) { return false; }
+
 // SDL registers its window class with the executable's first icon, at the sizes the .ico holds
 // (16 to 256 pixels); an icon set on the window would stand in for it in the title bar and the
 // taskbar at one size.

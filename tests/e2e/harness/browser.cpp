@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -19,32 +18,6 @@ namespace {
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string base64_decoded(const std::string& text) {
-    std::array<int, 256> values{};
-    values.fill(-1);
-    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        values[static_cast<unsigned char>(digits[i])] = static_cast<int>(i);
-    }
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    unsigned group = 0;
-    int bits = 0;
-    for (const char digit : text) {
-        const int value = values[static_cast<unsigned char>(digit)];
-        if (value < 0) {
-            continue;
-        }
-        group = (group << 6) | static_cast<unsigned>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes += static_cast<char>((group >> bits) & 0xff);
-        }
-    }
-    return bytes;
 }
 
 // The text of a console call's arguments, as the console shows them, one space between.
@@ -70,7 +43,13 @@ struct Key {
     int virtual_code;
     const char* text;
 };
-constexpr Key KEYS[] = {{"1", "Digit1", 49, "1"}, {"2", "Digit2", 50, "2"}, {"Escape", "Escape", 27, ""}};
+constexpr Key KEYS[] = {
+    {"1", "Digit1", 49, "1"},     {"2", "Digit2", 50, "2"}, {"0", "Digit0", 48, "0"},
+    {"Escape", "Escape", 27, ""}, {"F5", "F5", 116, ""},    {"F11", "F11", 122, ""},
+    {"F12", "F12", 123, ""},      {"Tab", "Tab", 9, ""},    {"ArrowLeft", "ArrowLeft", 37, ""},
+    {"r", "KeyR", 82, "r"},       {"f", "KeyF", 70, "f"},   {"l", "KeyL", 76, "l"},
+    {"=", "Equal", 187, "="},     {"-", "Minus", 189, "-"},
+};
 
 }  // namespace
 
@@ -156,15 +135,34 @@ Json Browser::evaluate(const std::string& expression) {
     return result.at("result").value("value", Json());
 }
 
-void Browser::press(const std::string& key) {
+void Browser::emulate_phone(int width, int height, double device_scale, const std::string& user_agent) {
+    page("Emulation.setDeviceMetricsOverride",
+         {{"width", width}, {"height", height}, {"deviceScaleFactor", device_scale}, {"mobile", true}});
+    page("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
+    page("Emulation.setUserAgentOverride", {{"userAgent", user_agent}});
+}
+
+void Browser::throttle(std::chrono::milliseconds latency, int bytes_per_second) {
+    page("Network.enable");
+    page("Network.emulateNetworkConditions", {{"offline", false},
+                                              {"latency", latency.count()},
+                                              {"downloadThroughput", bytes_per_second},
+                                              {"uploadThroughput", bytes_per_second}});
+}
+
+// A key with text and no modifier types its text; any other is a raw press, as a browser's own
+// shortcuts are.
+void Browser::press(const std::string& key, int modifiers) {
     for (const Key& known : KEYS) {
         if (key == known.key) {
-            Json event = {{"type", "keyDown"},
+            const bool typed = *known.text && modifiers == 0;
+            Json event = {{"type", typed ? "keyDown" : "rawKeyDown"},
                           {"key", known.key},
                           {"code", known.code},
+                          {"modifiers", modifiers},
                           {"windowsVirtualKeyCode", known.virtual_code},
                           {"nativeVirtualKeyCode", known.virtual_code}};
-            if (*known.text) {
+            if (typed) {
                 event["text"] = known.text;
             }
             page("Input.dispatchKeyEvent", event);
@@ -177,9 +175,50 @@ void Browser::press(const std::string& key) {
     throw std::invalid_argument("no key " + key);
 }
 
+void Browser::wheel(int x, int y, int modifiers) {
+    page("Input.dispatchMouseEvent",
+         {{"type", "mouseWheel"}, {"x", x}, {"y", y}, {"deltaX", 0}, {"deltaY", 100}, {"modifiers", modifiers}});
+}
+
+void Browser::tap(double x, double y) {
+    page("Input.dispatchTouchEvent", {{"type", "touchStart"}, {"touchPoints", Json::array({{{"x", x}, {"y", y}}})}});
+    page("Input.dispatchTouchEvent", {{"type", "touchEnd"}, {"touchPoints", Json::array()}});
+}
+
+std::optional<std::pair<double, double>> Browser::find_by_role(const std::string& role, const std::string& name) {
+    const Json document = page("Runtime.evaluate", {{"expression", "document"}}).at("result");
+    const Json found = page("Accessibility.queryAXTree",
+                            {{"objectId", document.at("objectId")}, {"accessibleName", name}, {"role", role}});
+    for (const Json& node : found.at("nodes")) {
+        if (!node.contains("backendDOMNodeId") || node.value("ignored", false)) {
+            continue;
+        }
+        try {
+            const Json quad =
+                page("DOM.getBoxModel", {{"backendNodeId", node.at("backendDOMNodeId")}}).at("model").at("border");
+            return std::pair{(quad[0].get<double>() + quad[4].get<double>()) / 2,
+                             (quad[1].get<double>() + quad[5].get<double>()) / 2};
+        } catch (const std::runtime_error&) {
+            // A node without a box (hidden) is not one to tap.
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<int, double>> Browser::renderer_times() {
+    std::vector<std::pair<int, double>> times;
+    const Json info = devtools_->command("SystemInfo.getProcessInfo");
+    for (const Json& process : info.at("processInfo")) {
+        if (process.value("type", std::string()) == "renderer") {
+            times.emplace_back(process.at("id").get<int>(), process.at("cpuTime").get<double>());
+        }
+    }
+    return times;
+}
+
 Image Browser::screenshot() {
     const Json shot = page("Page.captureScreenshot", {{"format", "png"}});
-    return image_of_png(base64_decoded(shot.at("data").get<std::string>()));
+    return image_of_base64_png(shot.at("data").get<std::string>());
 }
 
 std::vector<ConsoleEntry> Browser::console() {

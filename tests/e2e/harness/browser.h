@@ -7,9 +7,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -35,6 +37,13 @@ public:
     // The page's viewport in CSS pixels, and the device pixels of one of them.
     void set_viewport(int width, int height, double device_scale);
 
+    // A phone of that viewport: a mobile page, touch alone (no hover, a coarse pointer), and the
+    // user agent's own words.
+    void emulate_phone(int width, int height, double device_scale, const std::string& user_agent);
+
+    // Every response slowed to `latency` and `bytes_per_second`, as over a slow connection.
+    void throttle(std::chrono::milliseconds latency, int bytes_per_second);
+
     // A script that each document the page loads runs first, before its own.
     void run_first_on_every_document(const std::string& script);
 
@@ -43,8 +52,24 @@ public:
     // The value of a JavaScript expression in the page; throws if it throws.
     Json evaluate(const std::string& expression);
 
-    // A press and release of "1", "2" or "Escape", as from a keyboard.
-    void press(const std::string& key);
+    // A press and release of a key as from a keyboard ("1", "2", "Escape", "F5", "Tab", "r", "=",
+    // "ArrowLeft", ...), with the modifiers held: ALT, CTRL.
+    static constexpr int ALT = 1;
+    static constexpr int CTRL = 2;
+    void press(const std::string& key, int modifiers = 0);
+
+    // A turn of the mouse's wheel down at (x, y) in CSS pixels, with the modifiers held.
+    void wheel(int x, int y, int modifiers);
+
+    // A tap of one finger at (x, y) in CSS pixels: its touch's start and end.
+    void tap(double x, double y);
+
+    // The centre in CSS pixels of the page's element of that accessible role and name, as a
+    // screen reader finds it; none if there is none, or it has no box.
+    std::optional<std::pair<double, double>> find_by_role(const std::string& role, const std::string& name);
+
+    // Each renderer process's processor time so far, in seconds, by its id.
+    std::vector<std::pair<int, double>> renderer_times();
 
     // What the page shows, at the device's pixels.
     Image screenshot();

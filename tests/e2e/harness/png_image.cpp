@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include <array>
+
 namespace e2e {
 
 Image image_of_png(const std::string& png) {
@@ -23,6 +25,36 @@ Image image_of_png(const std::string& png) {
     image.height = static_cast<int>(read.height);
     image.pixels = std::move(pixels);
     return image;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+Image image_of_base64_png(const std::string& base64) {
+    std::array<int, 256> values{};
+    values.fill(-1);
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        values[static_cast<unsigned char>(digits[i])] = static_cast<int>(i);
+    }
+    std::string bytes;
+    bytes.reserve(base64.size() / 4 * 3);
+    unsigned group = 0;
+    int bits = 0;
+    for (const char digit : base64) {
+        const int value = values[static_cast<unsigned char>(digit)];
+        if (value < 0) {
+            continue;
+        }
+        group = (group << 6) | static_cast<unsigned>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((group >> bits) & 0xff);
+        }
+    }
+    return image_of_png(bytes);
 }
 
 }  // namespace e2e
