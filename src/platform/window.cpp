@@ -185,8 +185,6 @@ void draw_in_host_window(unsigned long id) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
 
-bool drawing_in_host_window() { return window_state().in_host_window; }
-
 void show_over_the_screen() {
     window_state().over_the_screen = true;
     // The screen saver is showing: the system may still turn the screen off.
