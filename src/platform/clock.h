@@ -13,8 +13,8 @@ using Delay = void (*)(std::uint64_t nanoseconds);
 std::uint64_t steady_nanoseconds();
 
 // Sleeps with the thread's timer slack at its least, in stages: a long sleep to 2 ms before the
-// end, a short one to as close to it as the system's sleeps wake (60 µs on Linux, 1 ms on
-// Windows), then yields the rest away. A long sleep alone wakes late by a tenth of a millisecond
+// end, a short one to as close to it as the system's sleeps wake (system::closest_wake()), then
+// yields the rest away. A long sleep alone wakes late by a tenth of a millisecond
 // or more, often; a short one, much less.
 void sleep_nanoseconds(std::uint64_t nanoseconds);
 

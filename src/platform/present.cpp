@@ -5,10 +5,20 @@
 #include "platform/clock.h"
 #include "platform/frame_rate.h"
 #include "platform/process.h"
-#include "platform/state.h"
+#include "platform/refresh_pacer.h"
 #include "platform/window.h"
 
 namespace platform {
+namespace {
+
+// The menu's present at the display's refresh, on one grid from its first frame to its last; never
+// destroyed, as the platform's state.
+RefreshPacer& menu_pacer() {
+    static auto* const pacer = new RefreshPacer;
+    return *pacer;
+}
+
+}  // namespace
 
 void present(renderer::Canvas& screen) {
     if (!screen.seen()) {
@@ -49,7 +59,7 @@ void present(renderer::Canvas& screen) {
 
 void present_at_refresh(renderer::Canvas& screen) {
     present(screen);
-    state().menu_pacer.wait(refresh_rate(program_window()));
+    menu_pacer().wait(refresh_rate(program_window()));
 }
 
 }  // namespace platform
