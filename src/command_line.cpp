@@ -136,10 +136,9 @@ const char* usage() {
             "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
             "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
             "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
-            "$") +
-        (variable ? variable : "") +
-        " or else the root window (an id given wins); no key is read, SIGTERM\n"
+            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n") +
+        (variable ? std::string(1, '$').append(variable).append(" or else ") : std::string()) +
+        "the root window (an id given wins); no key is read, SIGTERM\n"
         "ends it. --fps shows the frames a second in a corner.\n"
         "--animation starts that animation at once, without the menu.\n"
         "All but --help and --version may be written with one dash, as xscreensaver writes them.\n";

@@ -33,10 +33,18 @@ TEST_F(DoorsTest, ADriverNoSystemServesGetsSdlAlonesAnswers) {
     SDL_DestroyWindow(window);
 }
 
-// On Linux, built with X11 or without it, X11's door draws in a host's window: xscreensaver's, on
-// SDL's X11 driver, asked for before SDL starts.
-TEST_F(DoorsTest, OnLinuxX11sDoorDrawsInAHostsWindowOnSdlsX11Driver) {
+// Built with X11's door, it draws in a host's window: xscreensaver's, on SDL's X11 driver, asked
+// for before SDL starts. Built without it, no door does, and SDL alone's refuses such a window.
+TEST_F(DoorsTest, X11sDoorDrawsInAHostsWindowOnSdlsX11DriverWhereItIsBuilt) {
     platform::Door& host = platform::host_window_door();
+    platform::Door& alone = platform::door_of_driver("dummy");
+    if (&platform::door_of_driver("x11") == &alone) {
+        EXPECT_EQ(&host, &alone);
+        EXPECT_FALSE(host.draws_in_host_windows());
+        EXPECT_EQ(host.host_video_driver(), nullptr);
+        EXPECT_TRUE(host.host_window_problem(1));
+        return;
+    }
     EXPECT_EQ(&host, &platform::door_of_driver("x11"));
     EXPECT_NE(&host, &platform::door_of_driver("wayland"));
     EXPECT_TRUE(host.draws_in_host_windows());
