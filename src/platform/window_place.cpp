@@ -2,6 +2,7 @@
 // the frame the system draws, or fitted again to a window manager's decoration once shown.
 #include "platform/window_place.h"
 
+#include "platform/desktop_scale.h"
 #include "platform/icon.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -66,7 +67,7 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
     door.take_window(window);
     // The desktop's scale is read from the window's display, known only now, and so is a frame
     // that the system draws itself; the window is still hidden when it takes its place.
-    const double scale = door.desktop_scale();
+    const double scale = applied_scale(door.desktop_scale());
     const SDL_Point wanted{static_cast<int>(std::lround(scene_width * scale)),
                            static_cast<int>(std::lround(scene_height * scale))};
     const std::optional<DecorationExtents> frame = door.own_frame();

@@ -4,7 +4,6 @@
 // has, and its end is seen by asking for it.
 #include "platform/windows/door.h"
 
-#include "platform/desktop_scale.h"
 #include "platform/process.h"
 
 #include <SDL_syswm.h>
@@ -15,6 +14,9 @@
 
 namespace platform::windows {
 namespace {
+
+// The DPI of Windows' 100 %.
+constexpr double DEFAULT_DPI = 96;
 
 HWND handle_of(unsigned long id) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));  // NOLINT(performance-no-int-to-ptr)
@@ -39,7 +41,7 @@ public:
             report_failure("SDL_GetDisplayDPI");
             return 1;
         }
-        return dpi_scale(dpi);
+        return dpi / DEFAULT_DPI;
     }
 
     // SDL 2.26 and later measure the window's rectangle against its client area; the window was

@@ -1,9 +1,10 @@
 // X11's door: the window manager and the window's decoration, and the desktop's scale from its
 // resources; properties of the root window and of ours.
-#include "platform/x11/x11.h"
+#include "platform/x11/door.h"
 
-#include "platform/desktop_scale.h"
 #include "platform/x11/property.h"
+#include "platform/x11/resource_scale.h"
+#include "platform/x11/x11.h"
 
 #include <X11/Xatom.h>
 
@@ -41,7 +42,7 @@ double X11Door::desktop_scale() {
     const std::string resources =
         taken.display ? x11_text(taken.display, DefaultRootWindow(taken.display), XA_RESOURCE_MANAGER, XA_STRING)
                       : std::string();
-    return content_scale(resources.c_str(), std::getenv("GDK_SCALE"));
+    return resource_scale(resources.c_str(), std::getenv("GDK_SCALE"));
 }
 
 // _NET_SUPPORTING_WM_CHECK on the root window.
