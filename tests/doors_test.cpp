@@ -53,4 +53,16 @@ TEST_F(DoorsTest, X11sDoorDrawsInAHostsWindowOnSdlsX11DriverWhereItIsBuilt) {
     EXPECT_TRUE(host.unaccelerated_framebuffer_is_fastest());
 }
 
+// Where SDL finds no display, the user is told the variables of the doors built.
+TEST(Doors, TellTheVariablesThatNameTheirDisplaysWhereSdlFindsNone) {
+    const bool x11 = platform::door_of_driver("x11").display_variable() != nullptr;
+    const bool wayland = platform::door_of_driver("wayland").display_variable() != nullptr;
+    const std::string expected = x11 && wayland ? "set DISPLAY or WAYLAND_DISPLAY"
+                                 : x11          ? "set DISPLAY"
+                                 : wayland      ? "set WAYLAND_DISPLAY"
+                                                : "";
+    EXPECT_EQ(platform::missing_display_hint(), expected);
+    EXPECT_EQ(platform::door_of_driver("dummy").display_variable(), nullptr);
+}
+
 }  // namespace

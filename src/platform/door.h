@@ -25,8 +25,9 @@ public:
     // in its own way, or not at all.
     virtual void end_on_broken_connection() {}
 
-    // Whether SDL's framebuffer without acceleration is this system's fastest present (X11's
-    // shared memory), to be asked for before the first window is made.
+    // Whether SDL's framebuffer without acceleration is this system's fastest present, to be asked
+    // for before the first window is made. Where it gives the window no surface (a screen whose
+    // pixels it does not know), SDL's default present serves, before the window shows.
     virtual bool unaccelerated_framebuffer_is_fastest() const { return false; }
 
     // SDL's flags for a window shown through this door's present.
@@ -40,7 +41,8 @@ public:
     // The system's own present of the window; null where SDL's window surface serves.
     virtual std::unique_ptr<Presenter> make_presenter() { return nullptr; }
 
-    // The scale the desktop asks programs to draw at on the window's display: 2 at 200 %.
+    // The scale the desktop asks programs to draw at on the window's display: 2 at 200 %. The
+    // platform clamps it (desktop_scale.h).
     virtual double desktop_scale() { return 1; }
 
     // The frame that the system itself puts around the window, known before it shows; none
@@ -55,6 +57,10 @@ public:
 
     // Whether the window's connection to the display failed for good (the compositor died).
     virtual bool connection_broken() { return false; }
+
+    // The environment variable that names this system's display, for the line that tells the user
+    // there is none; null where no variable does.
+    virtual const char* display_variable() const { return nullptr; }
 
     // Whether this system's windows may be another program's, a screensaver host's.
     virtual bool draws_in_host_windows() const { return false; }

@@ -57,6 +57,16 @@ void end_on_broken_connections() {
     }
 }
 
+std::string missing_display_hint() {
+    std::string hint;
+    for (const DoorLine& line : DOORS) {
+        if (const char* variable = line.door().display_variable()) {
+            hint += (hint.empty() ? "set " : " or ") + std::string(variable);
+        }
+    }
+    return hint;
+}
+
 Door& door_of_driver(const char* driver) {
     const std::string_view name = driver ? driver : "";
     for (const DoorLine& line : DOORS) {

@@ -28,9 +28,9 @@ void close_window() {
 }
 
 // Asks SDL for its framebuffer without acceleration before the first window is made, where the
-// door finds it the fastest: X11's shared memory, far faster than SDL's default of a software
-// OpenGL texture (docs/performance.md, Present). A user's own setting of the hint still wins. Whether it
-// was asked for.
+// door finds it the fastest, far faster than SDL's default of a software OpenGL texture
+// (docs/performance.md, Present). A user's own setting of the hint still wins. Whether it was
+// asked for.
 bool prefer_unaccelerated_framebuffer(const Door& door) {
     if (!door.unaccelerated_framebuffer_is_fastest() || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
         return false;
@@ -49,9 +49,9 @@ void fall_back_to_default_present() {
 // The window's surface is made while the window is still hidden. SDL's default present path
 // builds its renderer at the first surface, and an OpenGL renderer makes the native window anew:
 // a window already shown would vanish and come back as another one, and whatever found the first
-// (a window manager's state, a screen capture) would hold a window that is gone. Some screens (30
-// bits a pixel) have no pixel format that the shared-memory path knows: that path then gives way
-// to the default one, still before any window shows. A desktop system's own present is tried
+// (a window manager's state, a screen capture) would hold a window that is gone. Where the
+// framebuffer the door preferred gives no surface (door.h), it gives way to the default path,
+// still before any window shows. A desktop system's own present is tried
 // first, and where it cannot serve the window's own surface serves.
 void open_window(const char* caption, Uint32 extra_flags) {
     State::Window& state = window_state();
@@ -72,11 +72,11 @@ void make_host_window() {
     if (const std::optional<std::string> problem = host.host_window_problem(id)) {
         fail_with(problem->c_str());
     }
-    // SDL (2.26 to 2.32) makes every window it takes a drop target while drops are heard (XdndAware
-    // on X11, DragAcceptFiles on Windows), and leaves the mark on it: the program takes no drops.
+    // SDL (2.26 to 2.32) makes every window it takes a drop target while drops are heard, and
+    // leaves the mark on it: the program takes no drops.
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-    // SDL takes the X window's id, or the window's handle, as its pointer.
+    // SDL takes the system's id or handle of the window as its pointer.
     state.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));  // NOLINT(performance-no-int-to-ptr)
     if (!state.window) {
         fail("SDL_CreateWindowFrom");

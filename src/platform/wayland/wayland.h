@@ -2,7 +2,7 @@
 // once for each window taken. connection.cpp and present.cpp give its answers.
 #pragma once
 
-#include "platform/wayland/door.h"
+#include "platform/door.h"
 
 struct wl_display;
 struct wl_surface;
@@ -17,6 +17,7 @@ public:
     void take_window(SDL_Window* window) override;
     std::unique_ptr<Presenter> make_presenter() override;
     bool connection_broken() override;
+    const char* display_variable() const override { return "WAYLAND_DISPLAY"; }
 
 private:
     // Null where the window taken is not on Wayland.

@@ -2,7 +2,7 @@
 // each window taken. door.cpp, host_window.cpp, lost_connection.cpp and present.cpp give its answers.
 #pragma once
 
-#include "platform/x11/door.h"
+#include "platform/door.h"
 
 #include <SDL_syswm.h>
 
@@ -11,11 +11,14 @@ namespace platform::x11 {
 class X11Door final : public Door {
 public:
     void end_on_broken_connection() override;
+    // SDL's framebuffer on X11 is shared memory; on a screen of 30 bits a pixel, whose format it
+    // does not know, it gives no surface.
     bool unaccelerated_framebuffer_is_fastest() const override { return true; }
     void take_window(SDL_Window* window) override;
     std::unique_ptr<Presenter> make_presenter() override;
     double desktop_scale() override;
     bool window_manager_running() override;
+    const char* display_variable() const override { return "DISPLAY"; }
     std::optional<DecorationExtents> decoration() override;
 
     bool draws_in_host_windows() const override { return true; }
