@@ -1,10 +1,13 @@
 # A small tree of three layers, checked as the program's build checks its own: each case's file of
-# the renderer includes one header, and the build fails with the upward include named, or builds.
+# the renderer includes one header, and the build fails with the upward include or the circle named,
+# or builds.
 cmake_minimum_required(VERSION 3.25)
 set(cases
   "platform/window.h|fails|renderer/disc.cpp (renderer/) includes platform/window.h, of platform/ above it"
   "../platform/window.h|fails|renderer/disc.cpp (renderer/) includes ../platform/window.h, of platform/ above it"
   "menu.h|fails|renderer/disc.cpp (renderer/) includes menu.h, of the root's own files above it"
+  "renderer/canvas.h|fails|renderer/disc -> renderer/canvas -> renderer/disc"
+  "canvas.h|fails|renderer/disc -> renderer/canvas -> renderer/disc"
   "renderer/disc.h|builds|"
   "disc.h|builds|"
   "failure/report.h|builds|"
@@ -12,6 +15,8 @@ set(cases
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/src/failure/report.h" "#pragma once\n")
 file(WRITE "${WORK_DIR}/src/renderer/disc.h" "#pragma once\n")
+# A circle through disc.cpp's module where it includes canvas.h.
+file(WRITE "${WORK_DIR}/src/renderer/canvas.h" "#pragma once\n#include \"renderer/disc.h\"\n")
 file(WRITE "${WORK_DIR}/src/platform/window.h" "#pragma once\n#include \"renderer/disc.h\"\n")
 file(WRITE "${WORK_DIR}/src/menu.h" "#pragma once\n#include \"platform/window.h\"\n")
 file(WRITE "${WORK_DIR}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)

@@ -1,4 +1,6 @@
 // Wayland's door: the window taken, its present, and whether its connection broke.
+#include "platform/wayland/door.h"
+
 #include "platform/wayland/wayland.h"
 
 #include <SDL_syswm.h>

@@ -1,4 +1,6 @@
 // The browser's door: its present.
+#include "platform/web/door.h"
+
 #include "platform/web/web.h"
 
 namespace platform::web {

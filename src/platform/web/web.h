@@ -2,7 +2,7 @@
 // answers.
 #pragma once
 
-#include "platform/web/door.h"
+#include "platform/door.h"
 
 namespace platform::web {
 
