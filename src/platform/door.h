@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/presenter.h"
+#include "platform/system_start.h"
 #include "platform/window_fit.h"
 
 #include <SDL.h>
@@ -68,6 +69,16 @@ public:
     // Before SDL starts: the video driver that takes a host's window, where SDL would choose
     // another; null where SDL's choice serves.
     virtual const char* host_video_driver() const { return nullptr; }
+
+    // What the system's own way of starting the program asks, where the arguments are the
+    // system's (a screensaver's); none where they are the program's own options.
+    virtual std::optional<SystemStart> own_start(int /*argc*/, const char* const* /*argv*/) const {
+        return std::nullopt;
+    }
+
+    // What --help says where the system starts the program its own way too; null where the
+    // program's own usage serves.
+    virtual const char* own_usage() const { return nullptr; }
 
     // The environment variable in which the system's screensaver names the window it made for its
     // hack; null where none does.

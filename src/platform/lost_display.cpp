@@ -11,7 +11,7 @@ namespace platform {
 void end_if_quit_on_lost_display(const SDL_Event& event) {
     const State::Window& window = state().window;
     if (event.type == SDL_QUIT && window.window && window.door->connection_broken()) {
-        end_at_once(LOST_DISPLAY);
+        end_at_once(CONNECTION_LOST);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/windows/door.h"
 
 #include "platform/process.h"
+#include "platform/windows/screensaver_start.h"
 
 #include <SDL_syswm.h>
 #include <windows.h>
@@ -58,6 +59,12 @@ public:
     }
 
     bool draws_in_host_windows() const override { return true; }
+
+    std::optional<SystemStart> own_start(int argc, const char* const* argv) const override {
+        return screensaver_start(argc, argv);
+    }
+
+    const char* own_usage() const override { return screensaver_usage(); }
 
     std::optional<std::string> host_window_problem(unsigned long id) override {
         if (!IsWindow(handle_of(id))) {

@@ -1,0 +1,54 @@
+# A small tree checked as the program's build checks its own: a generic file that names a system's
+# macro or one of its names fails the build with the file and the name told; a system's folder may.
+cmake_minimum_required(VERSION 3.25)
+set(cases
+  "platform/window.cpp|#ifdef _WIN32\\n#endif|fails|platform/window.cpp: _WIN32"
+  "platform/window.cpp|#if defined(__EMSCRIPTEN__)\\n#endif|fails|platform/window.cpp: __EMSCRIPTEN__"
+  "platform/window.cpp|#ifdef __linux__\\n#endif|fails|platform/window.cpp: __linux__"
+  "platform/window.cpp|#define VARIABLE \\\"DISPLAY\\\"|fails|platform/window.cpp: DISPLAY"
+  "platform/window.cpp|// set WAYLAND_DISPLAY|fails|platform/window.cpp: WAYLAND_DISPLAY"
+  "renderer/disc.cpp|// Xft.dpi / 96|fails|renderer/disc.cpp: Xft"
+  "menu.cpp|#define HANDLE HWND|fails|menu.cpp: HWND"
+  "platform/window.cpp|#define AT SDL_WINDOWPOS_CENTERED_DISPLAY(0)|builds|"
+  "platform/x11/door.cpp|#ifdef __linux__\\n#define VARIABLE \\\"DISPLAY\\\"\\n#endif|builds|"
+  "platform/windows/door.cpp|#ifdef _WIN32\\n#define HANDLE HWND\\n#endif|builds|")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(WRITE "${WORK_DIR}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
+project(words LANGUAGES CXX)
+include(${SOURCE_DIR}/cmake/system_words.cmake)
+check_system_words(system_words ROOT \${CMAKE_SOURCE_DIR}/src)
+")
+file(WRITE "${WORK_DIR}/src/platform/window.cpp" "\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${WORK_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "The fixture does not configure:\n${output}")
+endif()
+set(failures)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 path)
+  list(GET case 1 text)
+  list(GET case 2 expected)
+  list(GET case 3 message)
+  string(REPLACE "\\n" "\n" text "${text}")
+  file(REMOVE_RECURSE "${WORK_DIR}/src")
+  file(WRITE "${WORK_DIR}/src/platform/window.cpp" "\n")
+  file(WRITE "${WORK_DIR}/src/${path}" "${text}\n")
+  # The glob is the configuration's: a new file is found by configuring again.
+  execute_process(COMMAND ${CMAKE_COMMAND} "${WORK_DIR}/build" OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK_DIR}/build"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(expected STREQUAL "fails")
+    string(FIND "${output}" "${message}" at)
+    if(status EQUAL 0 OR at EQUAL -1)
+      list(APPEND failures "${path} with \"${text}\": the build should fail, saying \"${message}\"; it said:\n${output}")
+    endif()
+  elseif(NOT status EQUAL 0)
+    list(APPEND failures "${path} with \"${text}\": the build should pass; it said:\n${output}")
+  endif()
+endforeach()
+if(failures)
+  string(REPLACE ";" "\n" failures "${failures}")
+  message(FATAL_ERROR "${failures}")
+endif()
