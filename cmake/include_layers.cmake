@@ -133,16 +133,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(_INCLUDE_LAYERS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+include(${CMAKE_CURRENT_LIST_DIR}/source_check.cmake)
 
 function(check_include_layers target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" ROOT LAYERS)
-  # Globbed again at every build, so that a new file is checked too.
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${arg_ROOT}/*.h" "${arg_ROOT}/*.cpp")
   string(REPLACE ";" "|" layers "${arg_LAYERS}")
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.checked)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${arg_ROOT} -DLAYERS=${layers} -DSTAMP=${stamp} -P ${_INCLUDE_LAYERS_SCRIPT}
-    DEPENDS ${files} ${_INCLUDE_LAYERS_SCRIPT}
-    COMMENT "Checking that the includes of ${arg_ROOT} run downward" VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${stamp})
+  add_source_check(${target} ${_INCLUDE_LAYERS_SCRIPT} ${arg_ROOT}
+    "Checking that the includes of ${arg_ROOT} run downward and in no circle" -DLAYERS=${layers})
 endfunction()

@@ -34,14 +34,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(_SYSTEM_WORDS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+include(${CMAKE_CURRENT_LIST_DIR}/source_check.cmake)
 
 function(check_system_words target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" ROOT "")
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${arg_ROOT}/*.h" "${arg_ROOT}/*.cpp")
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.checked)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DROOT=${arg_ROOT} -DSTAMP=${stamp} -P ${_SYSTEM_WORDS_SCRIPT}
-    DEPENDS ${files} ${_SYSTEM_WORDS_SCRIPT}
-    COMMENT "Checking that the generic files of ${arg_ROOT} name no system" VERBATIM)
-  add_custom_target(${target} ALL DEPENDS ${stamp})
+  add_source_check(${target} ${_SYSTEM_WORDS_SCRIPT} ${arg_ROOT} "Checking that the generic files of ${arg_ROOT} name no system")
 endfunction()
