@@ -2,6 +2,7 @@
 # the renderer includes one header, and the build fails with the upward include or the circle named,
 # or builds.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/build_case.cmake)
 set(cases
   "platform/window.h|fails|renderer/disc.cpp (renderer/) includes platform/window.h, of platform/ above it"
   "../platform/window.h|fails|renderer/disc.cpp (renderer/) includes ../platform/window.h, of platform/ above it"
@@ -20,6 +21,7 @@ file(WRITE "${WORK_DIR}/src/renderer/canvas.h" "#pragma once\n#include \"rendere
 file(WRITE "${WORK_DIR}/src/platform/window.h" "#pragma once\n#include \"renderer/disc.h\"\n")
 file(WRITE "${WORK_DIR}/src/menu.h" "#pragma once\n#include \"platform/window.h\"\n")
 file(WRITE "${WORK_DIR}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/build_case.cmake)
 project(layers LANGUAGES CXX)
 include(${SOURCE_DIR}/cmake/include_layers.cmake)
 check_include_layers(include_layers ROOT \${CMAKE_SOURCE_DIR}/src LAYERS failure/ renderer/ platform/ .)
@@ -40,16 +42,7 @@ foreach(case IN LISTS cases)
   list(GET case 1 expected)
   list(GET case 2 message)
   file(WRITE "${WORK_DIR}/src/renderer/disc.cpp" "#include \"${header}\"\nint disc() { return 0; }\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK_DIR}/build"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(expected STREQUAL "fails")
-    string(FIND "${output}" "${message}" at)
-    if(status EQUAL 0 OR at EQUAL -1)
-      list(APPEND failures "#include \"${header}\": the build should fail, saying \"${message}\"; it said:\n${output}")
-    endif()
-  elseif(NOT status EQUAL 0)
-    list(APPEND failures "#include \"${header}\": the build should pass; it said:\n${output}")
-  endif()
+  expect_build("${WORK_DIR}/build" "#include \"${header}\"" ${expected} "${message}" failures)
 endforeach()
 if(failures)
   string(REPLACE ";" "\n" failures "${failures}")

@@ -1,6 +1,7 @@
 # A small tree checked as the program's build checks its own: a generic file that names a system's
 # macro or one of its names fails the build with the file and the name told; a system's folder may.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/build_case.cmake)
 set(cases
   "platform/window.cpp|#ifdef _WIN32\\n#endif|fails|platform/window.cpp: _WIN32"
   "platform/window.cpp|#if defined(__EMSCRIPTEN__)\\n#endif|fails|platform/window.cpp: __EMSCRIPTEN__"
@@ -14,6 +15,7 @@ set(cases
   "platform/windows/door.cpp|#ifdef _WIN32\\n#define HANDLE HWND\\n#endif|builds|")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/build_case.cmake)
 project(words LANGUAGES CXX)
 include(${SOURCE_DIR}/cmake/system_words.cmake)
 check_system_words(system_words ROOT \${CMAKE_SOURCE_DIR}/src)
@@ -37,16 +39,7 @@ foreach(case IN LISTS cases)
   file(WRITE "${WORK_DIR}/src/${path}" "${text}\n")
   # The glob is the configuration's: a new file is found by configuring again.
   execute_process(COMMAND ${CMAKE_COMMAND} "${WORK_DIR}/build" OUTPUT_QUIET ERROR_QUIET)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK_DIR}/build"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(expected STREQUAL "fails")
-    string(FIND "${output}" "${message}" at)
-    if(status EQUAL 0 OR at EQUAL -1)
-      list(APPEND failures "${path} with \"${text}\": the build should fail, saying \"${message}\"; it said:\n${output}")
-    endif()
-  elseif(NOT status EQUAL 0)
-    list(APPEND failures "${path} with \"${text}\": the build should pass; it said:\n${output}")
-  endif()
+  expect_build("${WORK_DIR}/build" "${path} with \"${text}\"" ${expected} "${message}" failures)
 endforeach()
 if(failures)
   string(REPLACE ";" "\n" failures "${failures}")
