@@ -110,8 +110,8 @@ TEST(BoxGroups, TheWholeFrameCostsLessOnlyPastManyBoxesOrABoxAsLargeAsTheWindow)
 // a box lies in a group, every group lies in the surface and holds a box, and the joined boxes'
 // modelled cost is never above the boxes' own.
 TEST(BoxGroups, EveryPixelOfTheBoxesIsInAGroupAndThePresentNeverCostsMore) {
-    const PresentCost costs[] = {{0, 1, 1, 1, true},     THOUSAND_PIXELS,   COSTLY_ROWS, BOXES_JOINED,
-                                 {20000, 0, 1, 1, true}, {1, 0, 0, 0, true}};
+    const PresentCost costs[] = {{0, 1, 1, 1, true}, THOUSAND_PIXELS,        COSTLY_ROWS,
+                                 BOXES_JOINED,       {20000, 0, 1, 1, true}, {1, 0, 0, 0, true}};
     const int counts[] = {1, 50, 440, 2000};
     BoxGroups groups;
     // Other boxes on every run; the renderer's tests build without the platform's generator.

@@ -9,8 +9,7 @@ bool window_seen = true;
 
 }  // namespace
 
-FrameTimer::FrameTimer()
-    : FrameTimer(steady_nanoseconds, window_seen ? sleep_nanoseconds : sleep_coarsely) {}
+FrameTimer::FrameTimer() : FrameTimer(steady_nanoseconds, window_seen ? sleep_nanoseconds : sleep_coarsely) {}
 
 void FrameTimer::tell_window_seen(bool seen) { window_seen = seen; }
 
