@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -18,18 +19,21 @@ TEST_F(DoorsTest, ADriverNoSystemServesGetsSdlAlonesAnswers) {
     for (const char* driver : std::array<const char*, 4>{"dummy", "offscreen", "", nullptr}) {
         EXPECT_EQ(&platform::door_of_driver(driver), &dummy) << (driver ? driver : "(null)");
     }
-    dummy.take_window(window);
     EXPECT_FALSE(dummy.unaccelerated_framebuffer_is_fastest());
     EXPECT_EQ(dummy.window_flags(), 0U);
-    EXPECT_EQ(dummy.make_presenter(), nullptr);
-    EXPECT_EQ(dummy.desktop_scale(), 1);
-    EXPECT_FALSE(dummy.own_frame());
-    EXPECT_FALSE(dummy.window_manager_running());
-    EXPECT_FALSE(dummy.decoration());
-    EXPECT_FALSE(dummy.connection_broken());
     EXPECT_FALSE(dummy.draws_in_host_windows());
     EXPECT_EQ(dummy.screensaver_window_variable(), nullptr);
-    EXPECT_FALSE(dummy.host_window_gone({}));
+    {
+        const std::unique_ptr<platform::DoorWindow> taken = dummy.take_window(window);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->make_presenter(), nullptr);
+        EXPECT_EQ(taken->desktop_scale(), 1);
+        EXPECT_FALSE(taken->own_frame());
+        EXPECT_FALSE(taken->window_manager_running());
+        EXPECT_FALSE(taken->decoration());
+        EXPECT_FALSE(taken->connection_broken());
+        EXPECT_FALSE(taken->host_window_gone({}));
+    }
     SDL_DestroyWindow(window);
 }
 

@@ -15,29 +15,15 @@
 
 namespace platform {
 
-class Door {
+// What a door knows of one window: the system's own handles of it, asked of SDL once, and the
+// answers they give. Made by the door when the window is made (Door::take_window), freed with the
+// window; each answer here is SDL alone's.
+class DoorWindow {
 public:
-    Door() = default;
-    Door(const Door&) = delete;
-    Door& operator=(const Door&) = delete;
-
-    // Before SDL starts, for every door built: from now on a broken connection to the system's
-    // display says so and ends the process at once with status 1. SDL alone tells a lost display
-    // in its own way, or not at all.
-    virtual void end_on_broken_connection() {}
-
-    // Whether SDL's framebuffer without acceleration is this system's fastest present, to be asked
-    // for before the first window is made. Where it gives the window no surface (a screen whose
-    // pixels it does not know), SDL's default present serves, before the window shows.
-    virtual bool unaccelerated_framebuffer_is_fastest() const { return false; }
-
-    // SDL's flags for a window shown through this door's present.
-    virtual Uint32 window_flags() const { return 0; }
-
-    // Takes the window as it is now, asking SDL once for what the system knows of it: when the
-    // window is made, and again once it has its surface, for SDL's default present may make the
-    // native window anew. Every answer below is of the window last taken.
-    virtual void take_window(SDL_Window*) {}
+    DoorWindow() = default;
+    DoorWindow(const DoorWindow&) = delete;
+    DoorWindow& operator=(const DoorWindow&) = delete;
+    virtual ~DoorWindow() = default;
 
     // The system's own present of the window; null where SDL's window surface serves.
     virtual std::unique_ptr<Presenter> make_presenter() { return nullptr; }
@@ -58,6 +44,38 @@ public:
 
     // Whether the window's connection to the display failed for good (the compositor died).
     virtual bool connection_broken() { return false; }
+
+    // Once the window is the host's: what the program must hear of it, its resizes, exposures and
+    // end.
+    virtual void watch_host_window() {}
+
+    // Whether an event pass, or the window's own state, tells that its owner destroyed it.
+    virtual bool host_window_gone(std::span<const SDL_Event>) { return false; }
+};
+
+class Door {
+public:
+    Door() = default;
+    Door(const Door&) = delete;
+    Door& operator=(const Door&) = delete;
+
+    // Before SDL starts, for every door built: from now on a broken connection to the system's
+    // display says so and ends the process at once with status 1. SDL alone tells a lost display
+    // in its own way, or not at all.
+    virtual void end_on_broken_connection() {}
+
+    // Whether SDL's framebuffer without acceleration is this system's fastest present, to be asked
+    // for before the first window is made. Where it gives the window no surface (a screen whose
+    // pixels it does not know), SDL's default present serves, before the window shows.
+    virtual bool unaccelerated_framebuffer_is_fastest() const { return false; }
+
+    // SDL's flags for a window shown through this door's present.
+    virtual Uint32 window_flags() const { return 0; }
+
+    // What the system knows of the window as it is now, asked of SDL once: when the window is
+    // made, and again once it has its surface, for SDL's default present may make the native
+    // window anew.
+    virtual std::unique_ptr<DoorWindow> take_window(SDL_Window*) { return std::make_unique<DoorWindow>(); }
 
     // The environment variable that names this system's display, for the line that tells the user
     // there is none; null where no variable does.
@@ -91,13 +109,6 @@ public:
     virtual std::optional<std::string> host_window_problem(unsigned long) {
         return "drawing in another program's window is not possible on this system";
     }
-
-    // Once the window taken is the host's: what the program must hear of it, its resizes,
-    // exposures and end.
-    virtual void watch_host_window() {}
-
-    // Whether an event pass, or the window's own state, tells that its owner destroyed it.
-    virtual bool host_window_gone(std::span<const SDL_Event>) { return false; }
 
 protected:
     ~Door() = default;

@@ -3,6 +3,7 @@
 // ask a dead display for anything, and what a closing holds stays reachable until the closing runs.
 #pragma once
 
+#include "platform/door.h"
 #include "platform/presenter.h"
 #include "renderer/canvas.h"
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace platform {
-
-class Door;
 
 struct State {
     struct Session {
@@ -39,6 +38,10 @@ struct State {
         // one that draws in a host's window, chosen before SDL starts.
         Door* door = nullptr;
         Door* host_door = nullptr;
+        // What each of the two doors knows of the window, made when the window is made and taken
+        // again once it has its surface; freed before the window.
+        std::unique_ptr<DoorWindow> taken;
+        std::unique_ptr<DoorWindow> host_taken;
         // The window's size before any fit, for the fit to its decoration once shown.
         SDL_Point wanted{};
         std::unique_ptr<Presenter> presenter;
@@ -59,7 +62,6 @@ struct State {
         // What start-up opened, closed from the last opened to the first.
         std::vector<std::function<void()>> closers;
     } process;
-
 };
 
 State& state();

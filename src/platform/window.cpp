@@ -23,6 +23,8 @@ void close_window() {
     state.canvas.reset();
     // Before SDL destroys the window's surface.
     state.presenter.reset();
+    state.taken.reset();
+    state.host_taken.reset();
     SDL_DestroyWindow(state.window);
     state.window = nullptr;
 }
@@ -55,9 +57,10 @@ void fall_back_to_default_present() {
 // first, and where it cannot serve the window's own surface serves.
 void open_window(const char* caption, Uint32 extra_flags) {
     State::Window& state = window_state();
-    const NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags, *state.door);
+    NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags, *state.door);
     state.window = made.window;
     state.wanted = made.wanted;
+    state.taken = std::move(made.taken);
 }
 
 // Another program's window, which its owner made, maps, sizes and ends: SDL reads its size and
@@ -82,12 +85,10 @@ void make_host_window() {
         fail("SDL_CreateWindowFrom");
     }
     close_at_shut_down(close_window);
-    state.door->take_window(state.window);
-    if (&host != state.door) {
-        host.take_window(state.window);
-    }
-    host.watch_host_window();
-    if (!(state.presenter = state.door->make_presenter())) {
+    state.taken = state.door->take_window(state.window);
+    state.host_taken = host.take_window(state.window);
+    state.host_taken->watch_host_window();
+    if (!(state.presenter = state.taken->make_presenter())) {
         state.presenter = window_surface_presenter(state.window);
     }
 }
@@ -99,18 +100,19 @@ void make_window(const char* caption) {
     const bool unaccelerated = prefer_unaccelerated_framebuffer(door);
     open_window(caption, door.window_flags());
     close_at_shut_down(close_window);
-    if ((state.presenter = door.make_presenter())) {
+    if ((state.presenter = state.taken->make_presenter())) {
         return;
     }
     state.presenter = window_surface_presenter(state.window);
     if (SDL_GetWindowSurface(state.window)) {
-        door.take_window(state.window);
+        state.taken = door.take_window(state.window);
         return;
     }
     if (!unaccelerated) {
         fail("SDL_GetWindowSurface");
     }
     state.presenter.reset();
+    state.taken.reset();
     SDL_DestroyWindow(state.window);
     fall_back_to_default_present();
     open_window(caption, 0);
@@ -118,7 +120,7 @@ void make_window(const char* caption) {
     if (!SDL_GetWindowSurface(state.window)) {
         fail("SDL_GetWindowSurface");
     }
-    door.take_window(state.window);
+    state.taken = door.take_window(state.window);
 }
 
 // A host's window and a full screen are screens, whose shape the scene may take.
@@ -162,7 +164,7 @@ renderer::Canvas* start_display(const char* caption, int width, int height, rend
         make_host_window();
     } else {
         make_window(caption);
-        show_window(state.window, state.wanted, *state.door);
+        show_window(state.window, state.wanted, *state.taken);
         if (state.over_the_screen) {
             toggle_full_screen();
             SDL_ShowCursor(SDL_DISABLE);

@@ -10,6 +10,8 @@ Door& door() {
     return web;
 }
 
-std::unique_ptr<Presenter> WebDoor::make_presenter() { return canvas_present(); }
+std::unique_ptr<DoorWindow> WebDoor::take_window(SDL_Window*) { return std::make_unique<WebWindow>(); }
+
+std::unique_ptr<Presenter> WebWindow::make_presenter() { return canvas_present(); }
 
 }  // namespace platform::web

@@ -11,6 +11,12 @@ public:
     // SDL_WINDOW_ALLOW_HIGHDPI: SDL sizes the canvas in the device's pixels (devicePixelRatio times
     // its size on the page), which the present's surface takes, so that text is sharp at 200 %.
     Uint32 window_flags() const override { return SDL_WINDOW_ALLOW_HIGHDPI; }
+    std::unique_ptr<DoorWindow> take_window(SDL_Window* window) override;
+};
+
+// The page's canvas, SDL's one window: its present.
+class WebWindow final : public DoorWindow {
+public:
     std::unique_ptr<Presenter> make_presenter() override;
 };
 

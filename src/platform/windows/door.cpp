@@ -23,22 +23,16 @@ HWND handle_of(unsigned long id) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));  // NOLINT(performance-no-int-to-ptr)
 }
 
-class WindowsDoor final : public Door {
+// What Windows knows of one window: SDL's window and its handle.
+class WindowsWindow final : public DoorWindow {
 public:
-    void take_window(SDL_Window* window) override {
-        taken = {window, nullptr};
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS) {
-            taken.handle = info.info.win.window;
-        }
-    }
+    WindowsWindow(SDL_Window* window, HWND handle) : window_(window), handle_(handle) {}
 
     // Windows gives each monitor's scale as its DPI to a program that declares itself aware of
     // it, as the program's manifest does.
     double desktop_scale() override {
         float dpi = 0;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(taken.window), &dpi, nullptr, nullptr) != 0) {
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) {
             report_failure("SDL_GetDisplayDPI");
             return 1;
         }
@@ -51,11 +45,28 @@ public:
     // visible frame fits with a few pixels to spare.
     std::optional<DecorationExtents> own_frame() override {
         DecorationExtents frame;
-        if (SDL_GetWindowBordersSize(taken.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
             report_failure("SDL_GetWindowBordersSize");
             return DecorationExtents{};
         }
         return frame;
+    }
+
+    bool host_window_gone(std::span<const SDL_Event>) override { return handle_ && !IsWindow(handle_); }
+
+private:
+    SDL_Window* window_;
+    // Null where SDL tells none.
+    HWND handle_;
+};
+
+class WindowsDoor final : public Door {
+public:
+    std::unique_ptr<DoorWindow> take_window(SDL_Window* window) override {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        const bool told = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS;
+        return std::make_unique<WindowsWindow>(window, told ? info.info.win.window : nullptr);
     }
 
     bool draws_in_host_windows() const override { return true; }
@@ -72,15 +83,6 @@ public:
         }
         return std::nullopt;
     }
-
-    bool host_window_gone(std::span<const SDL_Event>) override { return taken.handle && !IsWindow(taken.handle); }
-
-private:
-    struct {
-        SDL_Window* window = nullptr;
-        // Null where SDL tells none.
-        HWND handle = nullptr;
-    } taken;
 };
 
 }  // namespace
