@@ -15,3 +15,13 @@ function(expect_build build what expected message result)
   endif()
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
+
+# configure_fixture(<tree> <generator>): configures the fixture's build in <tree>/build, or fails
+# with what the configuration said.
+function(configure_fixture tree generator)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${tree}" -B "${tree}/build" -G "${generator}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "The fixture does not configure:\n${output}")
+  endif()
+endfunction()
