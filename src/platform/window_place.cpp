@@ -15,8 +15,8 @@
 namespace platform {
 namespace {
 
-// A window manager decorates a new window within a few milliseconds of its showing (openbox: 6 ms);
-// one that has not within this time is taken to draw no decoration.
+// A window manager decorates a new window within a few milliseconds of its showing
+// (docs/desktops.md); one that has not within this time is taken to draw no decoration.
 constexpr Uint64 DECORATION_WAIT_MS = 500;
 
 SDL_Rect usable_bounds() {
