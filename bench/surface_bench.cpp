@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/frame_timer.h"
 #include "platform/random.h"
+#include "platform/wayland/present_cost.h"
+#include "platform/x11/present_cost.h"
 #include "processor_seconds.h"
 #include "renderer/disc.h"
 #include "report.h"
@@ -204,7 +206,7 @@ BENCHMARK(BM_FrameWait)->UseManualTime()->Iterations(300)->Repetitions(1)->Unit(
 int main(int argc, char** argv) {
     for (const auto& [name, cost] :
          {std::pair{"Alone", renderer::PresentCost{0, 1, 1, 1, true}},
-          std::pair{"Wayland", renderer::WAYLAND_BUFFERS_COST}, std::pair{"X11", renderer::X11_SHARED_BOXES_COST}}) {
+          std::pair{"Wayland", platform::wayland::BUFFERS_COST}, std::pair{"X11", platform::x11::SHARED_BOXES_COST}}) {
         for (const int scale : {1, 2}) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_CelestialPresentBoxes/") + name + "/scale:" + std::to_string(scale)).c_str(),

@@ -1,6 +1,7 @@
 // Fuzzes the reading of the command line: the input is the arguments after the program's name,
 // separated by NULs, read under the program's own name and under its screensaver's.
 #include "command_line.h"
+#include "platform/windows/screensaver_start.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +9,18 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Windows' door as the command line sees it, with Windows' own reader of its screensaver's start.
+class WindowsStart final : public platform::Door {
+public:
+    std::optional<platform::SystemStart> own_start(int argc, const char* const* argv) const override {
+        return platform::windows::screensaver_start(argc, argv);
+    }
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> arguments{""};
@@ -30,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             argv.push_back(argument.c_str());
         }
         argv.push_back(nullptr);
-        const command_line::Request request = command_line::read(static_cast<int>(arguments.size()), argv.data());
+        static const WindowsStart windows;
+        const command_line::Request request =
+            command_line::read(static_cast<int>(arguments.size()), argv.data(), windows);
         // A refusal names one of the arguments given, and only a refusal names any.
         const bool refused = request.kind == command_line::Request::refused;
         const bool names_one = std::find(argv.begin() + 1, argv.end() - 1, request.refused_argument) != argv.end() - 1;

@@ -6,8 +6,6 @@
 #include "platform/system.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,64 +23,30 @@ std::optional<Animation> animation_named(std::string_view name) {
     return std::nullopt;
 }
 
-// Whether the program runs under a screensaver's name: Windows starts NAME.scr.
-bool named_as_screensaver(std::string_view program) {
-    constexpr std::string_view SUFFIX = ".scr";
-    if (program.size() < SUFFIX.size()) {
-        return false;
-    }
-    const std::string_view end = program.substr(program.size() - SUFFIX.size());
-    return std::equal(end.begin(), end.end(), SUFFIX.begin(), SUFFIX.end(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
-// A screensaver argument's letter, or 0: /s, -S, /p:123 give s, s and p.
-char screensaver_letter(std::string_view argument) {
-    if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-') ||
-        (argument.size() > 2 && argument[2] != ':')) {
-        return 0;
-    }
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(argument[1])));
-}
-
-Request refused(const char* argument, Refusal refusal, std::string_view value = {}) {
+Request refused(const char* argument, Refusal refusal) {
     Request request{Request::refused, argument, refusal};
-    request.refused_value = value.empty() ? std::string_view(argument) : value;
+    request.refused_value = argument;
     return request;
 }
 
-// Windows' arguments to a screensaver: a letter, and for /p (and /c, which may have it) a window's
-// handle, after a colon or as the next argument.
-Request read_as_screensaver(int argc, const char* const* argv) {
-    if (argc <= 1) {
-        return {Request::settings};
+// The system's own start in the program's terms.
+Request request_of(const platform::SystemStart& start) {
+    switch (start.kind) {
+        case platform::SystemStart::Kind::settings: return {Request::settings};
+        case platform::SystemStart::Kind::refused: {
+            constexpr Refusal REFUSALS[] = {Refusal::unknown, Refusal::missing_value, Refusal::bad_window_id};
+            Request request{Request::refused, start.refused_argument, REFUSALS[static_cast<int>(start.refusal)]};
+            request.refused_value = start.refused_value;
+            return request;
+        }
+        case platform::SystemStart::Kind::run: break;
     }
-    const char letter = screensaver_letter(argv[1]);
-    const bool attached = std::string_view(argv[1]).size() > 2;
-    const char* handle = attached ? argv[1] + 3 : (argc > 2 && letter != 's' ? argv[2] : nullptr);
-    const int taken = handle && !attached ? 3 : 2;
-    if (letter != 's' && letter != 'p' && letter != 'c') {
-        return refused(argv[1], Refusal::unknown);
-    }
-    if (letter == 's' && attached) {
-        return refused(argv[1], Refusal::unknown);
-    }
-    if (letter == 'p' && !handle) {
-        return refused(argv[1], Refusal::missing_value);
-    }
-    const std::optional<unsigned long> id = handle ? window_id(handle) : std::nullopt;
-    if (handle && !id) {
-        return refused(attached ? argv[1] : handle, Refusal::bad_window_id, handle);
-    }
-    if (argc > taken) {
-        return refused(argv[taken], Refusal::unknown);
-    }
-    Request request{letter == 'c' ? Request::settings : Request::run};
-    if (letter == 's') {
+    Request request{Request::run};
+    if (start.over_the_screen) {
         request.host = Host::screen;
-    } else if (letter == 'p') {
+    } else if (start.window != 0) {
         request.host = Host::window;
-        request.window_id = *id;
+        request.window_id = start.window;
     }
     return request;
 }
@@ -112,23 +76,12 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-// Windows' own forms: the screensaver's letters, which Windows gives the .scr; nothing of X's
-// windows or of POSIX signals.
-#ifdef _WIN32
+// --root's window is named in the variable of the system's screensaver; a system that starts the
+// program its own way too says so in its own usage.
 const char* usage() {
-    return "Usage: animacoes [--help | --version]\n"
-           "       animacoes [--animation celestial-bodies|fireworks]\n"
-           "       animacoes.scr [/s | /p HWND | /c]\n"
-           "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
-           "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-           "--animation starts that animation at once, without the menu.\n"
-           "As a screensaver, animacoes.scr: /s shows the celestial bodies over the whole screen\n"
-           "until a key, a button or a move of the mouse; /p HWND draws them inside that window;\n"
-           "/c, or no argument, says that there is nothing to set.\n";
-}
-#else
-// --root's window is named in the variable of the system's screensaver.
-const char* usage() {
+    if (const char* own = platform::host_window_door().own_usage()) {
+        return own;
+    }
     const char* variable = platform::host_window_door().screensaver_window_variable();
     static const std::string text =
         std::string(
@@ -136,35 +89,18 @@ const char* usage() {
             "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
             "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
             "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n"
-            "$") +
-        (variable ? variable : "") +
-        " or else the root window (an id given wins); no key is read, SIGTERM\n"
+            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n") +
+        (variable ? std::string(1, '$').append(variable).append(" or else ") : std::string()) +
+        "the root window (an id given wins); no key is read, SIGTERM\n"
         "ends it. --fps shows the frames a second in a corner.\n"
         "--animation starts that animation at once, without the menu.\n"
         "All but --help and --version may be written with one dash, as xscreensaver writes them.\n";
     return text.c_str();
 }
-#endif
 
-std::optional<unsigned long> window_id(std::string_view text) {
-    int base = 10;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    unsigned long id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id, base);
-    constexpr unsigned long LARGEST = 0xffff'ffff;
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || id == 0 || id > LARGEST) {
-        return std::nullopt;
-    }
-    return id;
-}
-
-Request read(int argc, const char* const* argv) {
-    if (argc >= 1 && named_as_screensaver(argv[0])) {
-        return read_as_screensaver(argc, argv);
+Request read(int argc, const char* const* argv, const platform::Door& system) {
+    if (const std::optional<platform::SystemStart> start = system.own_start(argc, argv)) {
+        return request_of(*start);
     }
     if (argc <= 1) {
         return {Request::run};

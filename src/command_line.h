@@ -2,6 +2,9 @@
 // refusal of any other argument.
 #pragma once
 
+#include "platform/doors.h"
+#include "platform/window_id.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,17 +45,16 @@ const char* usage();
 
 // A window's id as X writes it: hexadecimal after 0x, or decimal; nothing else, never 0, and at
 // most 32 bits, as X's ids and the handles Windows passes between processes are.
-std::optional<unsigned long> window_id(std::string_view text);
+using platform::window_id;
 
 // Reads the arguments without acting on them: none is a run of the menu; --help or --version
 // alone asks for that; --window-id ID, --root, --fps (each also with one dash, as xscreensaver
 // writes its hacks' options) and --animation celestial-bodies|fireworks, each at most once and in
 // any order, are a run; anything else is refused. --root with --window-id draws in the window
 // named, as xscreensaver's preview asks: the explicit id wins.
-// Named animacoes.scr, the program takes Windows' screensaver arguments instead (the letter of
-// either case, after / or -): /s the whole screen, /p HWND (or /p:HWND) inside that window, and
-// /c (or /c:HWND), or none, the settings.
-Request read(int argc, const char* const* argv);
+// Where the system starts the program its own way (a screensaver's arguments), its door reads
+// them first, and they are taken instead (see Door::own_start).
+Request read(int argc, const char* const* argv, const platform::Door& system = platform::host_window_door());
 
 // The line that tells a refused request's refusal: the argument, and why.
 std::string refusal_line(const Request& request);

@@ -20,6 +20,10 @@ constexpr int HEIGHT = 1080;
 constexpr PresentCost THOUSAND_PIXELS{1000, 0, 1, 1, true};
 // And a row as much as 100 pixels.
 constexpr PresentCost COSTLY_ROWS{1000, 100, 1, 1, true};
+// Of the presents' own sizes: one whose boxes go alone, as SDL's window surface's, and one whose
+// boxes join, as the native Wayland buffers'.
+constexpr PresentCost BOXES_ALONE{1100, 90, 2, 0.8, false};
+constexpr PresentCost BOXES_JOINED{1000, 65, 4, 0.8, true};
 
 bool inside(const SDL_Rect& box, int x, int y) {
     return x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
@@ -95,7 +99,7 @@ TEST(BoxGroups, TheWholeFrameCostsLessOnlyPastManyBoxesOrABoxAsLargeAsTheWindow)
                  {"50 boxes of 13 x 13", boxes_of(50, 13), false},
                  {"2048 boxes of 13 x 13", boxes_of(2048, 13), true},
                  {"the window in one box", {{0, 0, WIDTH, HEIGHT}}, true}};
-    for (const PresentCost& cost : {renderer::SDL_FRAMEBUFFER_COST, renderer::WAYLAND_BUFFERS_COST}) {
+    for (const PresentCost& cost : {BOXES_ALONE, BOXES_JOINED}) {
         for (const auto& c : cases) {
             EXPECT_EQ(cost.of(c.boxes) >= cost.of_whole(WIDTH, HEIGHT), c.whole) << c.what;
         }
@@ -106,8 +110,8 @@ TEST(BoxGroups, TheWholeFrameCostsLessOnlyPastManyBoxesOrABoxAsLargeAsTheWindow)
 // a box lies in a group, every group lies in the surface and holds a box, and the joined boxes'
 // modelled cost is never above the boxes' own.
 TEST(BoxGroups, EveryPixelOfTheBoxesIsInAGroupAndThePresentNeverCostsMore) {
-    const PresentCost costs[] = {{0, 1, 1, 1, true},     THOUSAND_PIXELS,   COSTLY_ROWS, renderer::WAYLAND_BUFFERS_COST,
-                                 {20000, 0, 1, 1, true}, {1, 0, 0, 0, true}};
+    const PresentCost costs[] = {{0, 1, 1, 1, true}, THOUSAND_PIXELS,        COSTLY_ROWS,
+                                 BOXES_JOINED,       {20000, 0, 1, 1, true}, {1, 0, 0, 0, true}};
     const int counts[] = {1, 50, 440, 2000};
     BoxGroups groups;
     // Other boxes on every run; the renderer's tests build without the platform's generator.

@@ -1,5 +1,6 @@
 // The command line: what each set of arguments asks for, and the answers given before any window opens.
 #include "command_line.h"
+#include "platform/windows/screensaver_start.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +21,25 @@ namespace {
 using command_line::Animation;
 using command_line::Host;
 using command_line::Request;
+
+// Windows' door as the command line sees it: the screensaver's start, read by Windows' own reader,
+// which builds anywhere.
+class WindowsStart final : public platform::Door {
+public:
+    std::optional<platform::SystemStart> own_start(int argc, const char* const* argv) const override {
+        return platform::windows::screensaver_start(argc, argv);
+    }
+};
+
+// The door the arguments are read with: the system's of this build, or Windows' where the program
+// is named as its screensaver.
+const platform::Door& system_of(const char* program) {
+    static const WindowsStart windows;
+    const std::string_view name = program;
+    return name.ends_with(".scr") || name.ends_with(".SCR") || name.ends_with(".exe")
+               ? static_cast<const platform::Door&>(windows)
+               : platform::host_window_door();
+}
 
 TEST(CommandLine, WindowIdsAreHexadecimalAfter0xOrDecimalAndNeverZero) {
     const struct {
@@ -69,7 +89,7 @@ void expect_read(const char* program, const Case& c) {
     for (const char* argument : c.arguments) {
         told += std::string(" ") + argument;
     }
-    const Request request = command_line::read(static_cast<int>(argv.size()), argv.data());
+    const Request request = command_line::read(static_cast<int>(argv.size()), argv.data(), system_of(program));
     EXPECT_EQ(request.kind, c.kind) << told;
     if (c.kind == Request::refused) {
         EXPECT_STREQ(request.refused_argument, c.refused) << told;
@@ -200,7 +220,7 @@ TEST(CommandLine, ARefusalSaysWhatIsWrongWithTheArgumentInOneLine) {
     for (const auto& c : cases) {
         std::vector<const char*> argv{c.program};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const Request request = command_line::read(static_cast<int>(argv.size()), argv.data());
+        const Request request = command_line::read(static_cast<int>(argv.size()), argv.data(), system_of(c.program));
         ASSERT_EQ(request.kind, Request::refused) << c.line;
         EXPECT_EQ(command_line::refusal_line(request), c.line);
     }

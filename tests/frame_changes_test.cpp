@@ -6,6 +6,7 @@
 #include "test_surface.h"
 
 #include "builders.h"
+#include "platform/wayland/present_cost.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ const struct {
     const char* name;
     renderer::PresentCost cost;
 } COSTS[] = {{"boxes alone", {0, 1, 1, 1, true}},
-             {"Wayland's buffers", renderer::WAYLAND_BUFFERS_COST},
+             {"Wayland's buffers", platform::wayland::BUFFERS_COST},
              {"all boxes in one", {1, 0, 0, 0, true}}};
 constexpr std::size_t COST_COUNT = std::size(COSTS);
 

@@ -6,6 +6,7 @@
 #include "test_surface.h"
 
 #include "builders.h"
+#include "platform/presenter.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST(FrameRate, DrawnOverEachPresentItLeavesTheFramesOwnPixelsAndChangedBoxesExa
                 return std::vector<SDL_Rect>{{0, 0, 960, 540}};
             }
             const std::span<const SDL_Rect> shown =
-                corner.with_box(record.changed_boxes(renderer::SDL_FRAMEBUFFER_COST));
+                corner.with_box(record.changed_boxes(platform::WINDOW_SURFACE_COST));
             return std::vector<SDL_Rect>(shown.begin(), shown.end());
         }();
         for (const SDL_Rect& box : boxes) {

@@ -1,10 +1,14 @@
 # A small tree of three layers, checked as the program's build checks its own: each case's file of
-# the renderer includes one header, and the build fails with the upward include named, or builds.
+# the renderer includes one header, and the build fails with the upward include or the circle named,
+# or builds.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/build_case.cmake)
 set(cases
   "platform/window.h|fails|renderer/disc.cpp (renderer/) includes platform/window.h, of platform/ above it"
   "../platform/window.h|fails|renderer/disc.cpp (renderer/) includes ../platform/window.h, of platform/ above it"
   "menu.h|fails|renderer/disc.cpp (renderer/) includes menu.h, of the root's own files above it"
+  "renderer/canvas.h|fails|renderer/disc -> renderer/canvas -> renderer/disc"
+  "canvas.h|fails|renderer/disc -> renderer/canvas -> renderer/disc"
   "renderer/disc.h|builds|"
   "disc.h|builds|"
   "failure/report.h|builds|"
@@ -12,9 +16,12 @@ set(cases
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/src/failure/report.h" "#pragma once\n")
 file(WRITE "${WORK_DIR}/src/renderer/disc.h" "#pragma once\n")
+# A circle through disc.cpp's module where it includes canvas.h.
+file(WRITE "${WORK_DIR}/src/renderer/canvas.h" "#pragma once\n#include \"renderer/disc.h\"\n")
 file(WRITE "${WORK_DIR}/src/platform/window.h" "#pragma once\n#include \"renderer/disc.h\"\n")
 file(WRITE "${WORK_DIR}/src/menu.h" "#pragma once\n#include \"platform/window.h\"\n")
 file(WRITE "${WORK_DIR}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/build_case.cmake)
 project(layers LANGUAGES CXX)
 include(${SOURCE_DIR}/cmake/include_layers.cmake)
 check_include_layers(include_layers ROOT \${CMAKE_SOURCE_DIR}/src LAYERS failure/ renderer/ platform/ .)
@@ -23,11 +30,7 @@ target_include_directories(renderer PRIVATE src)
 add_dependencies(renderer include_layers)
 ")
 file(WRITE "${WORK_DIR}/src/renderer/disc.cpp" "int disc() { return 0; }\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -S "${WORK_DIR}" -B "${WORK_DIR}/build" -G "${GENERATOR}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "The fixture does not configure:\n${output}")
-endif()
+configure_fixture("${WORK_DIR}" "${GENERATOR}")
 set(failures)
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
@@ -35,16 +38,7 @@ foreach(case IN LISTS cases)
   list(GET case 1 expected)
   list(GET case 2 message)
   file(WRITE "${WORK_DIR}/src/renderer/disc.cpp" "#include \"${header}\"\nint disc() { return 0; }\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK_DIR}/build"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(expected STREQUAL "fails")
-    string(FIND "${output}" "${message}" at)
-    if(status EQUAL 0 OR at EQUAL -1)
-      list(APPEND failures "#include \"${header}\": the build should fail, saying \"${message}\"; it said:\n${output}")
-    endif()
-  elseif(NOT status EQUAL 0)
-    list(APPEND failures "#include \"${header}\": the build should pass; it said:\n${output}")
-  endif()
+  expect_build("${WORK_DIR}/build" "#include \"${header}\"" ${expected} "${message}" failures)
 endforeach()
 if(failures)
   string(REPLACE ";" "\n" failures "${failures}")

@@ -1,7 +1,6 @@
 // The clock that frame waits are measured on, and a sleep precise on it.
 #include "platform/clock.h"
 
-#include "platform/state.h"
 #include "platform/system.h"
 
 #include <chrono>
@@ -16,6 +15,9 @@ namespace {
 // the first stage takes that lateness, the second comes close to the end, little is left to yield.
 // The measurements: docs/performance.md, the frame wait.
 constexpr std::uint64_t LONG_WAKE_MARGIN = 2'000'000;
+
+// The thread that sleeps to the frame sharpens its sleeps once.
+bool sleeps_sharpened = false;
 
 }  // namespace
 
@@ -42,9 +44,9 @@ void sleep_in_stages(std::uint64_t nanoseconds, Clock now, Delay sleep, void (*y
 
 void sleep_nanoseconds(std::uint64_t nanoseconds) {
     // Once, by the one thread that sleeps to the frame.
-    if (bool& sharpened = state().clock.sleeps_sharpened; !sharpened) {
+    if (!sleeps_sharpened) {
         system::sharpen_sleeps();
-        sharpened = true;
+        sleeps_sharpened = true;
     }
     if (system::sleep_on_one_timer(nanoseconds)) {
         return;

@@ -13,9 +13,10 @@ using Delay = void (*)(std::uint64_t nanoseconds);
 std::uint64_t steady_nanoseconds();
 
 // Sleeps with the thread's timer slack at its least, in stages: a long sleep to 2 ms before the
-// end, a short one to as close to it as the system's sleeps wake (60 µs on Linux, 1 ms on
-// Windows), then yields the rest away. A long sleep alone wakes late by a tenth of a millisecond
-// or more, often; a short one, much less. In a browser, one timer instead (system.h).
+// end, a short one to as close to it as the system's sleeps wake (system::closest_wake()), then
+// yields the rest away. A long sleep alone wakes late by a tenth of a millisecond
+// or more, often; a short one, much less. Where the system's sleep is one timer of its own, that
+// timer instead (system::sleep_on_one_timer()).
 void sleep_nanoseconds(std::uint64_t nanoseconds);
 
 // The stages of that sleep, on a clock, a sleep and a yield of the caller's: each stage sleeps

@@ -1,11 +1,19 @@
-// The list of doors: one line a desktop system, the name of SDL's video driver it serves and its
-// door. A system that SDL serves and no line names answers as SDL alone.
+// The list of doors: one row a desktop system built here, the name of SDL's video driver it serves
+// and its door, listed where the build defines that door. A driver that no row names is SDL alone's.
 #include "platform/doors.h"
 
-#include "platform/wayland/door.h"
-#include "platform/web/door.h"
-#include "platform/windows/door.h"
+#ifdef ANIMACOES_DOOR_X11
 #include "platform/x11/door.h"
+#endif
+#ifdef ANIMACOES_DOOR_WAYLAND
+#include "platform/wayland/door.h"
+#endif
+#ifdef ANIMACOES_DOOR_WINDOWS
+#include "platform/windows/door.h"
+#endif
+#ifdef ANIMACOES_DOOR_WEB
+#include "platform/web/door.h"
+#endif
 
 #include <string_view>
 
@@ -17,23 +25,29 @@ struct DoorLine {
     Door& (*door)();
 };
 
-constexpr DoorLine DOORS[] = {
-#if defined(_WIN32)
-    {"windows", windows::door},
-#elif defined(__EMSCRIPTEN__)
-    {"emscripten", web::door},
-#else
-    {"x11", x11::door},
-    {"wayland", wayland::door},
-#endif
-};
-
 class SdlAlone final : public Door {};
 
 Door& sdl_alone() {
     static SdlAlone door;
     return door;
 }
+
+constexpr DoorLine DOORS[] = {
+#ifdef ANIMACOES_DOOR_X11
+    {"x11", x11::door},
+#endif
+#ifdef ANIMACOES_DOOR_WAYLAND
+    {"wayland", wayland::door},
+#endif
+#ifdef ANIMACOES_DOOR_WINDOWS
+    {"windows", windows::door},
+#endif
+#ifdef ANIMACOES_DOOR_WEB
+    {"emscripten", web::door},
+#endif
+    // Last, for every driver that no row above names.
+    {{}, sdl_alone},
+};
 
 }  // namespace
 
@@ -43,10 +57,20 @@ void end_on_broken_connections() {
     }
 }
 
+std::string missing_display_hint() {
+    std::string hint;
+    for (const DoorLine& line : DOORS) {
+        if (const char* variable = line.door().display_variable()) {
+            hint += (hint.empty() ? "set " : " or ") + std::string(variable);
+        }
+    }
+    return hint;
+}
+
 Door& door_of_driver(const char* driver) {
     const std::string_view name = driver ? driver : "";
     for (const DoorLine& line : DOORS) {
-        if (line.driver == name) {
+        if (line.driver == name || line.driver.empty()) {
             return line.door();
         }
     }

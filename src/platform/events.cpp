@@ -1,52 +1,30 @@
-// The event pass: every queued event at once, and the requests to stop.
+// The event pass: every queued event at once, what the platform does on them, and the requests to
+// stop.
 #include "platform/events.h"
 
-#include "platform/lost_display.h"
+#include "platform/event_queue.h"
 #include "platform/process.h"
-#include "platform/signals.h"
-#include "platform/state.h"
 #include "platform/wake.h"
 #include "platform/window_events.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 
+// A lost display or host's window ends the process at once: nothing after may touch either.
 std::span<const SDL_Event> take_events() {
-    std::vector<SDL_Event>& events = state().events;
-    SDL_PumpEvents();
-    std::size_t count = 0;
-    for (;;) {
-        if (count == events.size()) {
-            events.resize(events.size() * 2);
-        }
-        const int taken = SDL_PeepEvents(events.data() + count, static_cast<int>(events.size() - count), SDL_GETEVENT,
-                                         SDL_FIRSTEVENT, SDL_LASTEVENT);
-        if (taken < 0) {
-            report_failure("SDL_PeepEvents");
-        }
-        if (taken <= 0) {
-            break;
-        }
-        count += static_cast<std::size_t>(taken);
+    const EventPass pass = read_events();
+    if (pass.host_window_gone) {
+        end_at_once_as_asked();
     }
-    // A stop signal is a quit request, as SDL's own handler makes it.
-    if (stop_signal_came()) {
-        if (count == events.size()) {
-            events.resize(events.size() * 2);
+    for (const SDL_Event& event : pass.events) {
+        if (pass.display_lost && event.type == SDL_QUIT) {
+            end_at_once(CONNECTION_LOST);
         }
-        events[count] = SDL_Event{};
-        events[count++].type = SDL_QUIT;
-    }
-    const std::span<const SDL_Event> taken{events.data(), count};
-    end_if_host_window_gone(taken);
-    for (const SDL_Event& event : taken) {
-        end_if_quit_on_lost_display(event);
         end_if_woken(event);
         watch_window_event(event);
     }
-    return taken;
+    return pass.events;
 }
 
 bool is_stop_request(const SDL_Event& event) {

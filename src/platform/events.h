@@ -1,4 +1,5 @@
-// The event pass: every queued event at once, and the requests to stop.
+// The event pass: every queued event at once, what the platform does on them, and the requests to
+// stop.
 #pragma once
 
 #include <SDL.h>
@@ -7,9 +8,10 @@
 
 namespace platform {
 
-// Takes every queued event at once, which empties the queue; valid until the next call. The
-// window's own events are seen on the way (a resize, an uncovering, F11), and every event is
-// still handed over.
+// Takes every queued event at once, which empties the queue; valid until the next call. What came
+// is acted on first: a lost display or host's window ends the process at once, a wake of the
+// screensaver ends it as asked, and the window's own events are seen (a resize, an uncovering,
+// F11); every event is still handed over.
 std::span<const SDL_Event> take_events();
 
 // The window-close request, or a press of Escape whatever the modifiers.

@@ -1,14 +1,17 @@
 // A frame timer on the steady clock.
 #include "platform/frame_timer.h"
 
-#include "platform/state.h"
-
 namespace platform {
+namespace {
 
-FrameTimer::FrameTimer()
-    : FrameTimer(steady_nanoseconds, state().clock.window_seen ? sleep_nanoseconds : sleep_coarsely) {}
+// Whether anyone sees the window, as its events told: true until they tell otherwise.
+bool window_seen = true;
 
-void FrameTimer::tell_window_seen(bool seen) { state().clock.window_seen = seen; }
+}  // namespace
+
+FrameTimer::FrameTimer() : FrameTimer(steady_nanoseconds, window_seen ? sleep_nanoseconds : sleep_coarsely) {}
+
+void FrameTimer::tell_window_seen(bool seen) { window_seen = seen; }
 
 FrameTimer::FrameTimer(Clock now, Delay delay) : now_(now), delay_(delay), last_(now()) {}
 

@@ -1,25 +1,24 @@
 // What is drawn in lost under the program: a broken connection to the display, another program's
-// window destroyed; each ends the process at once.
+// window destroyed.
 #include "platform/lost_display.h"
 
 #include "platform/door.h"
-#include "platform/process.h"
 #include "platform/state.h"
+
+#include <algorithm>
 
 namespace platform {
 
-void end_if_quit_on_lost_display(const SDL_Event& event) {
+bool quit_on_lost_display(std::span<const SDL_Event> events) {
     const State::Window& window = state().window;
-    if (event.type == SDL_QUIT && window.window && window.door->connection_broken()) {
-        end_at_once(LOST_DISPLAY);
-    }
+    return window.window &&
+           std::any_of(events.begin(), events.end(), [](const SDL_Event& event) { return event.type == SDL_QUIT; }) &&
+           window.taken->connection_broken();
 }
 
-void end_if_host_window_gone(std::span<const SDL_Event> events) {
+bool host_window_gone(std::span<const SDL_Event> events) {
     const State::Window& window = state().window;
-    if (window.in_host_window && window.window && window.host_door->host_window_gone(events)) {
-        end_at_once_as_asked();
-    }
+    return window.in_host_window && window.window && window.host_taken->host_window_gone(events);
 }
 
 }  // namespace platform

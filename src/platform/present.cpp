@@ -6,10 +6,21 @@
 #include "platform/door.h"
 #include "platform/frame_rate.h"
 #include "platform/process.h"
+#include "platform/refresh_pacer.h"
 #include "platform/state.h"
 #include "platform/window.h"
 
 namespace platform {
+namespace {
+
+// The menu's present at the display's refresh, on one grid from its first frame to its last; never
+// destroyed, as the platform's state.
+RefreshPacer& menu_pacer() {
+    static auto* const pacer = new RefreshPacer;
+    return *pacer;
+}
+
+}  // namespace
 
 bool present(renderer::Canvas& screen) {
     if (!screen.seen()) {
@@ -51,10 +62,10 @@ bool present(renderer::Canvas& screen) {
 }
 
 void present_at_refresh(renderer::Canvas& screen) {
-    if (!present(screen) && state().window.door->wait_while_still()) {
+    if (!present(screen) && state().window.taken->wait_while_still()) {
         return;
     }
-    state().menu_pacer.wait(refresh_rate(program_window()));
+    menu_pacer().wait(refresh_rate(program_window()));
 }
 
 }  // namespace platform

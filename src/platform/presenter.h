@@ -39,4 +39,9 @@ protected:
 // SDL's own surface of the window, shown by SDL_UpdateWindowSurface(Rects).
 std::unique_ptr<Presenter> window_surface_presenter(SDL_Window* window);
 
+// The cost of SDL's window surface: a small box costs mostly its request and its rows, and joined
+// boxes took longer whatever the constants, so boxes go alone (docs/performance.md, the present's
+// model).
+inline constexpr renderer::PresentCost WINDOW_SURFACE_COST{1100, 90, 2, 0.8, false};
+
 }  // namespace platform

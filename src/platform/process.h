@@ -21,7 +21,7 @@ namespace platform {
 using failure::report_failure;
 
 // What is said when the connection to the display breaks, on any desktop system.
-inline constexpr const char* LOST_DISPLAY = "the connection to the display was lost";
+inline constexpr const char* CONNECTION_LOST = "the connection to the display was lost";
 
 // What start-up opened registers how to close it, in the order of opening; the ending closes
 // everything in the reverse order, so that the font goes before SDL_ttf, the window before SDL.

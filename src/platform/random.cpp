@@ -1,14 +1,16 @@
 // Pseudo-random values from one generator, seeded differently on every run.
 #include "platform/random.h"
 
-#include "platform/state.h"
-
 #include <random>
 
 namespace platform {
 namespace {
 
-std::mt19937& generator() { return state().random; }
+// Made at its first use, never destroyed, as the platform's state.
+std::mt19937& generator() {
+    static auto* const made = new std::mt19937{std::random_device{}()};
+    return *made;
+}
 
 }  // namespace
 

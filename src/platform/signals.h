@@ -1,6 +1,6 @@
 // The signals that end the program from outside: SIGTERM, SIGINT and SIGHUP, heard from main's
-// first instruction on, and a write whose reader is gone. posix/, windows/ and web/ each give these
-// in their signals.cpp.
+// first instruction on, and a write whose reader is gone. posix/signals.cpp gives these where the
+// system has such signals of its own to hear, sdl_signals.cpp where SDL hears them.
 #pragma once
 
 namespace platform {

@@ -1,11 +1,10 @@
 // The platform's state for the process, in one object: SDL's session, the window and its door,
-// the event pass's room, the menu's pacing, the closings, the system's output and sleeps, the
-// random generator. Made at its first use, never destroyed: nothing at exit may ask a dead
-// display for anything, and what a closing holds stays reachable until the closing runs.
+// the event pass's room, the closings. Made at its first use, never destroyed: nothing at exit may
+// ask a dead display for anything, and what a closing holds stays reachable until the closing runs.
 #pragma once
 
+#include "platform/door.h"
 #include "platform/presenter.h"
-#include "platform/refresh_pacer.h"
 #include "renderer/canvas.h"
 
 #include <SDL.h>
@@ -13,13 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace platform {
-
-class Door;
 
 struct State {
     struct Session {
@@ -42,6 +38,10 @@ struct State {
         // one that draws in a host's window, chosen before SDL starts.
         Door* door = nullptr;
         Door* host_door = nullptr;
+        // What each of the two doors knows of the window, made when the window is made and taken
+        // again once it has its surface; freed before the window.
+        std::unique_ptr<DoorWindow> taken;
+        std::unique_ptr<DoorWindow> host_taken;
         // The window's size before any fit, for the fit to its decoration once shown.
         SDL_Point wanted{};
         std::unique_ptr<Presenter> presenter;
@@ -58,30 +58,10 @@ struct State {
     // nothing.
     std::vector<SDL_Event> events = std::vector<SDL_Event>(64);
 
-    // The menu's present at the display's refresh, on one grid from its first frame to its last.
-    RefreshPacer menu_pacer;
-
     struct Process {
         // What start-up opened, closed from the last opened to the first.
         std::vector<std::function<void()>> closers;
     } process;
-
-    struct System {
-        // Whether stdout and stderr reach somebody: a console, a file or a pipe.
-        bool stdout_shown = false;
-        bool stderr_shown = false;
-        // The system's timer of the sharpened sleeps, where it has one (Windows' waitable timer).
-        void* sleep_timer = nullptr;
-    } system;
-
-    struct Clock {
-        // The thread that sleeps to the frame sharpens its sleeps once.
-        bool sleeps_sharpened = false;
-        // Whether anyone sees the window, as its events told: true until they tell otherwise.
-        bool window_seen = true;
-    } clock;
-
-    std::mt19937 random{std::random_device{}()};
 };
 
 State& state();

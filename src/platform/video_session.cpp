@@ -45,8 +45,9 @@ void refuse_invisible_driver() {
     if (requested && names_driver(requested, name)) {
         return;
     }
-    fail_with(("no display to open a window on (SDL chose its \"" + std::string(name) +
-               "\" video driver); set DISPLAY or WAYLAND_DISPLAY")
+    const std::string hint = missing_display_hint();
+    fail_with(("no display to open a window on (SDL chose its \"" + std::string(name) + "\" video driver)" +
+               (hint.empty() ? "" : "; " + hint))
                   .c_str());
 }
 

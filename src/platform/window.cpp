@@ -23,14 +23,16 @@ void close_window() {
     state.canvas.reset();
     // Before SDL destroys the window's surface.
     state.presenter.reset();
+    state.taken.reset();
+    state.host_taken.reset();
     SDL_DestroyWindow(state.window);
     state.window = nullptr;
 }
 
 // Asks SDL for its framebuffer without acceleration before the first window is made, where the
-// door finds it the fastest: X11's shared memory, far faster than SDL's default of a software
-// OpenGL texture (docs/performance.md, Present). A user's own setting of the hint still wins. Whether it
-// was asked for.
+// door finds it the fastest, far faster than SDL's default of a software OpenGL texture
+// (docs/performance.md, Present). A user's own setting of the hint still wins. Whether it was
+// asked for.
 bool prefer_unaccelerated_framebuffer(const Door& door) {
     if (!door.unaccelerated_framebuffer_is_fastest() || SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) {
         return false;
@@ -49,15 +51,16 @@ void fall_back_to_default_present() {
 // The window's surface is made while the window is still hidden. SDL's default present path
 // builds its renderer at the first surface, and an OpenGL renderer makes the native window anew:
 // a window already shown would vanish and come back as another one, and whatever found the first
-// (a window manager's state, a screen capture) would hold a window that is gone. Some screens (30
-// bits a pixel) have no pixel format that the shared-memory path knows: that path then gives way
-// to the default one, still before any window shows. A desktop system's own present is tried
+// (a window manager's state, a screen capture) would hold a window that is gone. Where the
+// framebuffer the door preferred gives no surface (door.h), it gives way to the default path,
+// still before any window shows. A desktop system's own present is tried
 // first, and where it cannot serve the window's own surface serves.
 void open_window(const char* caption, Uint32 extra_flags) {
     State::Window& state = window_state();
-    const NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags, *state.door);
+    NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags, *state.door);
     state.window = made.window;
     state.wanted = made.wanted;
+    state.taken = std::move(made.taken);
 }
 
 // Another program's window, which its owner made, maps, sizes and ends: SDL reads its size and
@@ -72,22 +75,20 @@ void make_host_window() {
     if (const std::optional<std::string> problem = host.host_window_problem(id)) {
         fail_with(problem->c_str());
     }
-    // SDL (2.26 to 2.32) makes every window it takes a drop target while drops are heard (XdndAware
-    // on X11, DragAcceptFiles on Windows), and leaves the mark on it: the program takes no drops.
+    // SDL (2.26 to 2.32) makes every window it takes a drop target while drops are heard, and
+    // leaves the mark on it: the program takes no drops.
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
-    // SDL takes the X window's id, or the window's handle, as its pointer.
+    // SDL takes the system's id or handle of the window as its pointer.
     state.window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));  // NOLINT(performance-no-int-to-ptr)
     if (!state.window) {
         fail("SDL_CreateWindowFrom");
     }
     close_at_shut_down(close_window);
-    state.door->take_window(state.window);
-    if (&host != state.door) {
-        host.take_window(state.window);
-    }
-    host.watch_host_window();
-    if (!(state.presenter = state.door->make_presenter())) {
+    state.taken = state.door->take_window(state.window);
+    state.host_taken = host.take_window(state.window);
+    state.host_taken->watch_host_window();
+    if (!(state.presenter = state.taken->make_presenter())) {
         state.presenter = window_surface_presenter(state.window);
     }
 }
@@ -99,18 +100,19 @@ void make_window(const char* caption) {
     const bool unaccelerated = prefer_unaccelerated_framebuffer(door);
     open_window(caption, door.window_flags());
     close_at_shut_down(close_window);
-    if ((state.presenter = door.make_presenter())) {
+    if ((state.presenter = state.taken->make_presenter())) {
         return;
     }
     state.presenter = window_surface_presenter(state.window);
     if (SDL_GetWindowSurface(state.window)) {
-        door.take_window(state.window);
+        state.taken = door.take_window(state.window);
         return;
     }
     if (!unaccelerated) {
         fail("SDL_GetWindowSurface");
     }
     state.presenter.reset();
+    state.taken.reset();
     SDL_DestroyWindow(state.window);
     fall_back_to_default_present();
     open_window(caption, 0);
@@ -118,13 +120,13 @@ void make_window(const char* caption) {
     if (!SDL_GetWindowSurface(state.window)) {
         fail("SDL_GetWindowSurface");
     }
-    door.take_window(state.window);
+    state.taken = door.take_window(state.window);
 }
 
 // A host's window, a full screen and a page are screens, whose shape the scene may take.
 renderer::SceneFit fit_now() {
     const State::Window& state = window_state();
-    const bool screen = state.in_host_window || state.door->window_is_a_screen() ||
+    const bool screen = state.in_host_window || state.taken->window_is_a_screen() ||
                         (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
     return screen ? state.on_a_screen : renderer::SceneFit::bars;
 }
@@ -163,7 +165,7 @@ renderer::Canvas* start_display(const char* caption, int width, int height, rend
         make_host_window();
     } else {
         make_window(caption);
-        show_window(state.window, state.wanted, *state.door);
+        show_window(state.window, state.wanted, *state.taken);
         if (state.over_the_screen) {
             toggle_full_screen();
             SDL_ShowCursor(SDL_DISABLE);
@@ -185,8 +187,6 @@ void draw_in_host_window(unsigned long id) {
     // The host, not the program, keeps the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
-
-bool drawing_in_host_window() { return window_state().in_host_window; }
 
 void show_over_the_screen() {
     window_state().over_the_screen = true;

@@ -27,7 +27,6 @@ renderer::Canvas* start_display(const char* caption, int scene_width, int scene_
 // id (on Windows its handle), or 0 for the system's default (X11's root window); a screensaver's
 // host's. It is drawn in as it is, and never mapped, moved, sized, named or read for input.
 void draw_in_host_window(unsigned long id);
-bool drawing_in_host_window();
 
 // Before the first display set-up: the window is to cover the whole screen as a screensaver does,
 // full screen from the start and without the pointer; any key, button or move of the mouse ends

@@ -2,6 +2,7 @@
 // the frame the system draws, or fitted again to a window manager's decoration once shown.
 #include "platform/window_place.h"
 
+#include "platform/desktop_scale.h"
 #include "platform/icon.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -9,12 +10,13 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
 
-// A window manager decorates a new window within a few milliseconds of its showing (openbox: 6 ms);
-// one that has not within this time is taken to draw no decoration.
+// A window manager decorates a new window within a few milliseconds of its showing
+// (docs/desktops.md); one that has not within this time is taken to draw no decoration.
 constexpr Uint64 DECORATION_WAIT_MS = 500;
 
 SDL_Rect usable_bounds() {
@@ -33,10 +35,10 @@ void place_window(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable, 
 
 // A window manager decorates the window only once it is shown, and SDL learns the decoration from it
 // only then: the window is fitted again once the decoration is known.
-void fit_to_decoration(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable, Door& door) {
+void fit_to_decoration(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable, DoorWindow& taken) {
     const Uint64 deadline = SDL_GetTicks64() + DECORATION_WAIT_MS;
     std::optional<DecorationExtents> decoration;
-    while (!(decoration = door.decoration()) && SDL_GetTicks64() < deadline) {
+    while (!(decoration = taken.decoration()) && SDL_GetTicks64() < deadline) {
         SDL_PumpEvents();
         SDL_Delay(1);
     }
@@ -63,13 +65,13 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
     if (!window) {
         fail("SDL_CreateWindow");
     }
-    door.take_window(window);
+    std::unique_ptr<DoorWindow> taken = door.take_window(window);
     // The desktop's scale is read from the window's display, known only now, and so is a frame
     // that the system draws itself; the window is still hidden when it takes its place.
-    const double scale = door.desktop_scale();
+    const double scale = applied_scale(taken->desktop_scale());
     const SDL_Point wanted{static_cast<int>(std::lround(scene_width * scale)),
                            static_cast<int>(std::lround(scene_height * scale))};
-    const std::optional<DecorationExtents> frame = door.own_frame();
+    const std::optional<DecorationExtents> frame = taken->own_frame();
     if (scale != 1 || frame) {
         place_window(window, wanted, usable, frame.value_or(DecorationExtents{}));
     }
@@ -80,13 +82,13 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    return {window, wanted};
+    return {window, wanted, std::move(taken)};
 }
 
-void show_window(SDL_Window* window, SDL_Point wanted, Door& door) {
+void show_window(SDL_Window* window, SDL_Point wanted, DoorWindow& taken) {
     SDL_ShowWindow(window);
-    if (door.window_manager_running()) {
-        fit_to_decoration(window, wanted, usable_bounds(), door);
+    if (taken.window_manager_running()) {
+        fit_to_decoration(window, wanted, usable_bounds(), taken);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 namespace platform {
 
 // A window just made, and the size it asks for before any fit: the scene's times the desktop's
@@ -13,6 +15,8 @@ namespace platform {
 struct NewWindow {
     SDL_Window* window;
     SDL_Point wanted;
+    // What the door knows of it.
+    std::unique_ptr<DoorWindow> taken;
 };
 
 // Creates the window hidden, for a scene of scene_width × scene_height times the desktop's
@@ -23,6 +27,6 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
 
 // Shows the window and, where the door tells of a window manager that decorates it, fits the size
 // it wanted again once the decoration is known.
-void show_window(SDL_Window* window, SDL_Point wanted, Door& door);
+void show_window(SDL_Window* window, SDL_Point wanted, DoorWindow& taken);
 
 }  // namespace platform

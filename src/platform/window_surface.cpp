@@ -24,7 +24,7 @@ public:
                                                                                                         : Shown::failed;
     }
 
-    const renderer::PresentCost& cost() const override { return renderer::SDL_FRAMEBUFFER_COST; }
+    const renderer::PresentCost& cost() const override { return WINDOW_SURFACE_COST; }
 
 private:
     SDL_Window* window_;

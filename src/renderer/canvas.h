@@ -24,8 +24,8 @@ enum class SceneFit {
 //
 // Each drawing is recorded (record()), and a frame that repeats the last one draws nothing again:
 // see FrameRecord. The record's boxes are clipped to the scene, which keeps the erase and the
-// present inside the surface: SDL's X11 present (2.26 to 2.32.4) shifts a box that starts left of
-// the window instead of cutting it.
+// present inside the surface: a present may shift a box that starts outside the window instead of
+// cutting it (SDL's does, 2.26 to 2.32.4).
 //
 // While nobody can see the window (minimized, hidden) the verbs and the present leave their work
 // undone; seen again, the next frame is drawn and shown whole.

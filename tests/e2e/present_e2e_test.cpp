@@ -7,6 +7,7 @@
 #include "harness.h"
 #include "platform/presenter.h"
 #include "platform/window.h"
+#include "platform/x11/present_cost.h"
 #include "renderer/box_groups.h"
 #include "renderer/drawing.h"
 
@@ -143,12 +144,12 @@ TEST_P(PresentShowsTheSurface, AfterFramesOfBoxesBackToBack) {
 INSTANTIATE_TEST_SUITE_P(X11, PresentShowsTheSurface,
                          ::testing::Values(
                              // The bodies' kind of frame, through the program's own puts.
-                             PresentCase{"small boxes", Screen{}, 400, 13, &renderer::X11_SHARED_BOXES_COST},
+                             PresentCase{"small boxes", Screen{}, 400, 13, &platform::x11::SHARED_BOXES_COST},
                              // More pixels than a half holds: through SDL's puts, after the program's own.
-                             PresentCase{"large boxes", Screen{}, 12, 700, &renderer::X11_SHARED_BOXES_COST},
+                             PresentCase{"large boxes", Screen{}, 12, 700, &platform::x11::SHARED_BOXES_COST},
                              // A server that shares no memory with the program, as one over the network: SDL's present.
                              PresentCase{"no shared memory", Screen{.shared_memory = false}, 400, 13,
-                                         &renderer::SDL_FRAMEBUFFER_COST}),
+                                         &platform::WINDOW_SURFACE_COST}),
                          [](const ::testing::TestParamInfo<PresentCase>& info) {
                              std::string name = info.param.name;
                              for (char& c : name) {

@@ -389,7 +389,7 @@ TEST(SdlAlone, AHostsWindowAndTheRootWindowAreRefusedWithOneLineAndStatusOneAndL
         Program program(server, ANIMACOES_EXECUTABLE, c.environment, c.arguments);
         EXPECT_EQ(program.wait_for_exit(), 1) << c.arguments[0];
         EXPECT_EQ(program.error_output(),
-                  "animacoes: drawing in another program's window needs the program built with X11\n")
+                  "animacoes: drawing in another program's window is not possible on this system\n")
             << c.arguments[0];
     }
     EXPECT_TRUE(find_blobs(host.capture()).empty());

@@ -25,7 +25,8 @@ void sharpen_sleeps() { prctl(PR_SET_TIMERSLACK, 1UL); }
 
 void sleep(std::uint64_t nanoseconds) { std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds)); }
 
-// A sleep of 2 ms wakes 45 µs late in the median at the least timer slack (see clock.cpp).
+// A short sleep at the least timer slack wakes a few tens of microseconds late (docs/performance.md,
+// the frame wait).
 std::uint64_t closest_wake() { return 60'000; }
 
 bool sleep_on_one_timer(std::uint64_t) { return false; }

@@ -1,4 +1,6 @@
 // Wayland's door: the window taken, its present, and whether its connection broke.
+#include "platform/wayland/door.h"
+
 #include "platform/wayland/wayland.h"
 
 #include <SDL_syswm.h>
@@ -11,20 +13,20 @@ Door& door() {
     return wayland;
 }
 
-void WaylandDoor::take_window(SDL_Window* window) {
-    taken = {};
+std::unique_ptr<DoorWindow> WaylandDoor::take_window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND) {
-        taken = {window, info.info.wl.display, info.info.wl.surface};
+        return std::make_unique<WaylandWindow>(window, info.info.wl.display, info.info.wl.surface);
     }
+    return std::make_unique<DoorWindow>();
 }
 
-std::unique_ptr<Presenter> WaylandDoor::make_presenter() {
-    return taken.display ? shared_memory_present(taken.window, taken.display, taken.surface) : nullptr;
+std::unique_ptr<Presenter> WaylandWindow::make_presenter() {
+    return shared_memory_present(window_, display_, surface_);
 }
 
 // wl_display_get_error names the error that broke the connection, and is 0 while it is sound.
-bool WaylandDoor::connection_broken() { return taken.display && wl_display_get_error(taken.display) != 0; }
+bool WaylandWindow::connection_broken() { return wl_display_get_error(display_) != 0; }
 
 }  // namespace platform::wayland

@@ -1,4 +1,5 @@
 // The present on native Wayland through buffers of shared memory of the window's size in pixels.
+#include "platform/wayland/present_cost.h"
 #include "platform/wayland/wayland.h"
 
 #include <sys/mman.h>
@@ -77,7 +78,7 @@ public:
     // with the next.
     Shown show(std::span<const SDL_Rect> boxes, bool whole) override;
 
-    const renderer::PresentCost& cost() const override { return renderer::WAYLAND_BUFFERS_COST; }
+    const renderer::PresentCost& cost() const override { return BUFFERS_COST; }
 
 private:
     void free_buffers();

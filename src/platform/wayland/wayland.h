@@ -1,8 +1,8 @@
-// Wayland's door and its state: SDL's Wayland display and the window's surface, asked of SDL
-// once for each window taken. connection.cpp and present.cpp give its answers.
+// Wayland's door, and what it knows of a window: SDL's Wayland display and the window's surface,
+// asked of SDL once for each window taken. connection.cpp and present.cpp give their answers.
 #pragma once
 
-#include "platform/wayland/door.h"
+#include "platform/door.h"
 
 struct wl_display;
 struct wl_surface;
@@ -14,17 +14,23 @@ public:
     // SDL_WINDOW_ALLOW_HIGHDPI: the window's size in pixels is the output's, which the present's
     // buffers take.
     Uint32 window_flags() const override { return SDL_WINDOW_ALLOW_HIGHDPI; }
-    void take_window(SDL_Window* window) override;
+    // A WaylandWindow where the window is on Wayland, SDL alone's knowledge elsewhere.
+    std::unique_ptr<DoorWindow> take_window(SDL_Window* window) override;
+    const char* display_variable() const override { return "WAYLAND_DISPLAY"; }
+};
+
+class WaylandWindow final : public DoorWindow {
+public:
+    WaylandWindow(SDL_Window* window, wl_display* display, wl_surface* surface)
+        : window_(window), display_(display), surface_(surface) {}
+
     std::unique_ptr<Presenter> make_presenter() override;
     bool connection_broken() override;
 
 private:
-    // Null where the window taken is not on Wayland.
-    struct {
-        SDL_Window* window = nullptr;
-        wl_display* display = nullptr;
-        wl_surface* surface = nullptr;
-    } taken;
+    SDL_Window* window_;
+    wl_display* display_;
+    wl_surface* surface_;
 };
 
 // The present through buffers of shared memory of the window's size in pixels, attached to SDL's

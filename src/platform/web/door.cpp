@@ -1,4 +1,6 @@
 // The browser's door: its present, and a still frame's wait.
+#include "platform/web/door.h"
+
 #include "platform/web/web.h"
 
 #include <emscripten.h>
@@ -39,11 +41,13 @@ Door& door() {
     return web;
 }
 
-std::unique_ptr<Presenter> WebDoor::make_presenter() { return canvas_present(); }
+std::unique_ptr<DoorWindow> WebDoor::take_window(SDL_Window*) { return std::make_unique<WebWindow>(); }
+
+std::unique_ptr<Presenter> WebWindow::make_presenter() { return canvas_present(); }
 
 // A still menu repeats its frame until an event comes: it wakes for that event, not for every
 // refresh of the screen (docs/performance.md, the page's still menu).
-bool WebDoor::wait_while_still() {
+bool WebWindow::wait_while_still() {
     wait_for_a_change(STILL_WAIT_MS);
     return true;
 }

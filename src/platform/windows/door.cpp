@@ -4,8 +4,8 @@
 // has, and its end is seen by asking for it.
 #include "platform/windows/door.h"
 
-#include "platform/desktop_scale.h"
 #include "platform/process.h"
+#include "platform/windows/screensaver_start.h"
 
 #include <SDL_syswm.h>
 #include <windows.h>
@@ -16,30 +16,27 @@
 namespace platform::windows {
 namespace {
 
+// The DPI of Windows' 100 %.
+constexpr double DEFAULT_DPI = 96;
+
 HWND handle_of(unsigned long id) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id));  // NOLINT(performance-no-int-to-ptr)
 }
 
-class WindowsDoor final : public Door {
+// What Windows knows of one window: SDL's window and its handle.
+class WindowsWindow final : public DoorWindow {
 public:
-    void take_window(SDL_Window* window) override {
-        taken = {window, nullptr};
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS) {
-            taken.handle = info.info.win.window;
-        }
-    }
+    WindowsWindow(SDL_Window* window, HWND handle) : window_(window), handle_(handle) {}
 
     // Windows gives each monitor's scale as its DPI to a program that declares itself aware of
     // it, as the program's manifest does.
     double desktop_scale() override {
         float dpi = 0;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(taken.window), &dpi, nullptr, nullptr) != 0) {
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) {
             report_failure("SDL_GetDisplayDPI");
             return 1;
         }
-        return dpi_scale(dpi);
+        return dpi / DEFAULT_DPI;
     }
 
     // SDL 2.26 and later measure the window's rectangle against its client area; the window was
@@ -48,14 +45,37 @@ public:
     // visible frame fits with a few pixels to spare.
     std::optional<DecorationExtents> own_frame() override {
         DecorationExtents frame;
-        if (SDL_GetWindowBordersSize(taken.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
             report_failure("SDL_GetWindowBordersSize");
             return DecorationExtents{};
         }
         return frame;
     }
 
+    bool host_window_gone(std::span<const SDL_Event>) override { return handle_ && !IsWindow(handle_); }
+
+private:
+    SDL_Window* window_;
+    // Null where SDL tells none.
+    HWND handle_;
+};
+
+class WindowsDoor final : public Door {
+public:
+    std::unique_ptr<DoorWindow> take_window(SDL_Window* window) override {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        const bool told = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS;
+        return std::make_unique<WindowsWindow>(window, told ? info.info.win.window : nullptr);
+    }
+
     bool draws_in_host_windows() const override { return true; }
+
+    std::optional<SystemStart> own_start(int argc, const char* const* argv) const override {
+        return screensaver_start(argc, argv);
+    }
+
+    const char* own_usage() const override { return screensaver_usage(); }
 
     std::optional<std::string> host_window_problem(unsigned long id) override {
         if (!IsWindow(handle_of(id))) {
@@ -63,15 +83,6 @@ public:
         }
         return std::nullopt;
     }
-
-    bool host_window_gone(std::span<const SDL_Event>) override { return taken.handle && !IsWindow(taken.handle); }
-
-private:
-    struct {
-        SDL_Window* window = nullptr;
-        // Null where SDL tells none.
-        HWND handle = nullptr;
-    } taken;
 };
 
 }  // namespace

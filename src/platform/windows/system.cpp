@@ -3,7 +3,6 @@
 #include "platform/system.h"
 
 #include "platform/process.h"
-#include "platform/state.h"
 
 #include <io.h>
 #include <windows.h>
@@ -23,7 +22,19 @@ constexpr DWORD HIGH_RESOLUTION_TIMER = CREATE_WAITABLE_TIMER_HIGH_RESOLUTION;
 constexpr DWORD HIGH_RESOLUTION_TIMER = 0x2;
 #endif
 
-State::System& system_state() { return state().system; }
+// Windows' side of the process: its output and the timer of its sleeps.
+struct SystemState {
+    // Whether stdout and stderr reach somebody: a console, a file or a pipe.
+    bool stdout_shown = false;
+    bool stderr_shown = false;
+    // The timer of the sharpened sleeps, where Windows has one (a high-resolution waitable timer).
+    HANDLE sleep_timer = nullptr;
+};
+
+SystemState& system_state() {
+    static SystemState made;
+    return made;
+}
 
 bool usable(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
@@ -139,10 +150,8 @@ void sleep(std::uint64_t nanoseconds) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }
 
-// Sleeps end on the timer's ticks, 1 ms apart at the finest with timeBeginPeriod(1) and under
-// Wine 8, whose waits wake on whole milliseconds. Asked to wake 60 µs before the end, a frame wait
-// under Wine ended 0.79 ms late in the median; 1 ms before it, on time in 197 waits of 200, for
-// 350 µs of processor a wait.
+// Sleeps end on the timer's ticks, 1 ms apart at the finest (timeBeginPeriod(1), and Wine's waits):
+// one tick before the end wakes in time (docs/performance.md, the frame wait under Wine).
 std::uint64_t closest_wake() { return 1'000'000; }
 
 bool sleep_on_one_timer(std::uint64_t) { return false; }

@@ -66,27 +66,24 @@ std::optional<std::string> X11Door::host_window_problem(unsigned long id) {
 // Asks for the window's changes of size and its exposures, and for nothing else: its input is its
 // owner's. From now on, a window that goes away ends the process at once with status 0, as its
 // owner asked; one that refuses a drawing ends it with one line and status 1.
-void X11Door::watch_host_window() {
-    if (!taken.display) {
-        return;
-    }
+void X11Window::watch_host_window() {
     // Never the button presses that xscreensaver selects itself: a second client asking for them
     // is refused (BadAccess).
-    XSelectInput(taken.display, taken.x_window, StructureNotifyMask | ExposureMask);
+    XSelectInput(display_, x_window_, StructureNotifyMask | ExposureMask);
     XSetErrorHandler(end_on_drawing_error);
     // SDL hands X's own events over only when asked: its destruction is not among its window's.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 // X says so of a window it watches, where SDL says only that it is hidden.
-bool X11Door::host_window_gone(std::span<const SDL_Event> events) {
-    return taken.display && std::ranges::any_of(events, [this](const SDL_Event& event) {
-               if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
-                   return false;
-               }
-               const XEvent& told = event.syswm.msg->msg.x11.event;
-               return told.type == DestroyNotify && told.xdestroywindow.window == taken.x_window;
-           });
+bool X11Window::host_window_gone(std::span<const SDL_Event> events) {
+    return std::ranges::any_of(events, [this](const SDL_Event& event) {
+        if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+            return false;
+        }
+        const XEvent& told = event.syswm.msg->msg.x11.event;
+        return told.type == DestroyNotify && told.xdestroywindow.window == x_window_;
+    });
 }
 
 }  // namespace platform::x11

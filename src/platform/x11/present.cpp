@@ -1,4 +1,5 @@
 // The present on X11: SDL's window surface, its changed boxes put from shared memory of our own.
+#include "platform/x11/present_cost.h"
 #include "platform/x11/x11.h"
 
 #include <X11/Xlib.h>
@@ -62,7 +63,7 @@ public:
     // whole frame, and boxes that a half cannot hold, go through SDL's present.
     Shown show(std::span<const SDL_Rect> boxes, bool whole) override;
 
-    const renderer::PresentCost& cost() const override { return renderer::X11_SHARED_BOXES_COST; }
+    const renderer::PresentCost& cost() const override { return SHARED_BOXES_COST; }
 
 private:
     bool attach(std::size_t half_pixels);
