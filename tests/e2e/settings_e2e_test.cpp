@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -727,6 +728,24 @@ TEST_F(PackagedUser, XscreensaversSettingsShowTheFireworksEntryAsTheFireworks) {
         10s));
     EXPECT_TRUE(eventually([&] { return shows_fireworks_alone(capture_window(server.connection(), *preview)); }, 10s))
         << read_text(folder / "settings.log");
+}
+
+// The settings match each option of a description against one word of the entry's command: an
+// option of two words would never be found again, and a save from its panel would drop it. So
+// each animation is a hack of its own, and neither offers the other.
+TEST_F(PackagedUser, EachDescriptionsOptionsAreOneWordAndOfferItsOwnAnimationAlone) {
+    const std::regex option(R"re(\barg(-set|-unset)?="([^"]*)")re");
+    for (const char* program : {"animacoes", "animacoes-fireworks"}) {
+        const std::string description =
+            read_text(fs::path("/usr/share/xscreensaver/config") / (std::string(program) + ".xml"));
+        int options = 0;
+        for (auto match = std::sregex_iterator(description.begin(), description.end(), option);
+             match != std::sregex_iterator(); ++match, ++options) {
+            EXPECT_EQ((*match)[2].str().find(' '), std::string::npos) << program << ": " << match->str();
+        }
+        EXPECT_GE(options, 2) << description;
+        EXPECT_EQ(description.find("--animation"), std::string::npos) << description;
+    }
 }
 
 // A descendant of gnome-screensaver as its desktop's session runs it, on a session bus of the
