@@ -4,7 +4,9 @@
 #include "browser.h"
 #include "expect.h"
 #include "firefox.h"
+#include "program.h"
 #include "served_folder.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -643,13 +645,19 @@ TEST_F(WebCost, TheBodiesFramesASecondAtScale2AndTheirFrameWait) {
 
 // Firefox ESR, through WebDriver BiDi: the menu, the bodies, which leave Tab and F12 their
 // defaults, and the end.
-TEST(WebFirefox, ShowsTheMenuThenTheBodiesUntilEscape) {
-    if (web_build().empty()) {
-        GTEST_SKIP() << "ANIMACOES_WEB_BUILD names no folder with index.html: run make test-web";
+class WebFirefox : public testing::Test {
+protected:
+    void SetUp() override {
+        if (web_build().empty()) {
+            GTEST_SKIP() << "ANIMACOES_WEB_BUILD names no folder with index.html: run make test-web";
+        }
+        if (!std::filesystem::exists("/usr/bin/firefox-esr")) {
+            GTEST_SKIP() << "no /usr/bin/firefox-esr: run make test-web";
+        }
     }
-    if (!std::filesystem::exists("/usr/bin/firefox-esr")) {
-        GTEST_SKIP() << "no /usr/bin/firefox-esr: run make test-web";
-    }
+};
+
+TEST_F(WebFirefox, ShowsTheMenuThenTheBodiesUntilEscape) {
     const ServedFolder served(web_build());
     Firefox firefox;
     firefox.set_viewport(scene::WIDTH, scene::HEIGHT, 1);
@@ -670,6 +678,30 @@ TEST(WebFirefox, ShowsTheMenuThenTheBodiesUntilEscape) {
     firefox.press("Escape");
     EXPECT_TRUE(eventually([&] { return firefox.evaluate(SHOWN_MESSAGE) == ENDED_MESSAGE; }, 10s))
         << "shown: " << firefox.evaluate(SHOWN_MESSAGE);
+}
+
+// Firefox grants a page its full screen only in a focused window, so this one runs on a private
+// X server with a window manager, clicked as a user does. In its full screen Firefox keeps Escape
+// to leave it and never gives it to the page; Escape there still ends the program.
+TEST_F(WebFirefox, F11GivesTheFullScreenInAWindowAndEscapeInItStillEnds) {
+    XServer server({.window_manager = true});
+    const ServedFolder served(web_build());
+    Firefox firefox(server.display_name());
+    firefox.navigate(served.url("index.html"));
+    const auto title = [&] { return firefox.evaluate("document.title").get<std::string>(); };
+    ASSERT_TRUE(eventually([&] { return title() == MENU_CAPTION; }, 30s)) << "title: " << title();
+    click_at(server, scene::WIDTH / 2, scene::HEIGHT / 2);
+    ASSERT_TRUE(eventually([&] { return firefox.evaluate("document.hasFocus()") == true; }, 10s))
+        << "the window never had the focus";
+    const auto full = [&] { return firefox.evaluate("!!document.fullscreenElement") == true; };
+    firefox.press("F11");
+    ASSERT_TRUE(eventually(full, 10s)) << "no full screen";
+    firefox.press("1");
+    ASSERT_TRUE(eventually([&] { return title() == BODIES_CAPTION; }, 10s)) << "title: " << title();
+    firefox.press("Escape");
+    EXPECT_TRUE(eventually([&] { return firefox.evaluate(SHOWN_MESSAGE) == ENDED_MESSAGE; }, 10s))
+        << "shown: " << firefox.evaluate(SHOWN_MESSAGE);
+    EXPECT_FALSE(full()) << "Escape left Firefox in its full screen";
 }
 
 }  // namespace

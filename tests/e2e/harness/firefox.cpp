@@ -1,6 +1,7 @@
-// Headless Firefox ESR with one tab, worked through WebDriver BiDi on its remote-debugging port.
+// Firefox ESR with one tab, worked through WebDriver BiDi on its remote-debugging port.
 #include "firefox.h"
 
+#include "child_environment.h"
 #include "png_image.h"
 #include "processes.h"
 
@@ -28,6 +29,9 @@ std::string key_value(const std::string& key) {
     if (key == "Tab") {
         return "\xee\x80\x84";  // U+E004
     }
+    if (key == "F11") {
+        return "\xee\x80\xbb";  // U+E03B
+    }
     if (key == "F12") {
         return "\xee\x80\xbc";  // U+E03C
     }
@@ -39,7 +43,7 @@ std::string key_value(const std::string& key) {
 
 }  // namespace
 
-Firefox::Firefox() : folder_(own_folder("firefox")) {
+Firefox::Firefox(const std::string& display) : folder_(own_folder("firefox")) {
     const std::filesystem::path profile = folder_ / "profile";
     std::filesystem::create_directory(profile);
     // No updates, studies or remote settings to fetch: the tests run offline.
@@ -49,9 +53,14 @@ Firefox::Firefox() : folder_(own_folder("firefox")) {
                                           "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n";
     const std::filesystem::path log_path = folder_ / "firefox.log";
     const int log = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    pid_ = spawn({"/usr/bin/firefox-esr", "--headless", "--no-remote", "--remote-debugging-port=0", "--profile",
-                  profile.string(), "about:blank"},
-                 environment_without_display(), log, nullptr, log);
+    std::vector<std::string> arguments = {
+        "/usr/bin/firefox-esr", "--no-remote", "--remote-debugging-port=0", "--profile",
+        profile.string(),       "about:blank"};
+    if (display.empty()) {
+        arguments.insert(arguments.begin() + 1, "--headless");
+    }
+    pid_ = spawn(arguments, display.empty() ? environment_without_display() : program_environment(display), log,
+                 nullptr, log);
     if (log >= 0) {
         close(log);
     }

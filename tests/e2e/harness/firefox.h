@@ -1,6 +1,6 @@
-// Headless Firefox ESR with one tab, worked through WebDriver BiDi on its remote-debugging port:
-// Debian's firefox-esr alone, with no driver to download; its size, its address, its keyboard, its
-// script, and what it shows.
+// Firefox ESR with one tab, headless or in a window of a private X server, worked through WebDriver
+// BiDi on its remote-debugging port: Debian's firefox-esr alone, with no driver to download; its
+// size, its address, its keyboard, its script, and what it shows.
 #pragma once
 
 #include "devtools.h"
@@ -16,8 +16,9 @@ namespace e2e {
 
 class Firefox {
 public:
-    // A browser of the test's own, with a profile folder of its own, and a blank tab.
-    Firefox();
+    // A browser of the test's own, with a profile folder of its own, and a blank tab: headless, or
+    // in a window on the display named (where, focused, it grants a page its full screen).
+    explicit Firefox(const std::string& display = {});
     ~Firefox();
     Firefox(const Firefox&) = delete;
     Firefox& operator=(const Firefox&) = delete;
@@ -31,7 +32,7 @@ public:
     // The value of a JavaScript expression of a string, a number or a boolean; null otherwise.
     Json evaluate(const std::string& expression);
 
-    // A press and release of "1", "2", "Escape", "Tab" or "F12", as from a keyboard.
+    // A press and release of "1", "2", "Escape", "Tab", "F11" or "F12", as from a keyboard.
     void press(const std::string& key);
 
     // What the tab shows, at the device's pixels.

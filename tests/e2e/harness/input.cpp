@@ -63,6 +63,14 @@ void move_pointer(XServer& server, int x, int y) {
     XSync(display, False);
 }
 
+void click_at(XServer& server, int x, int y) {
+    move_pointer(server, x, y);
+    Display* display = server.connection();
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    XSync(display, False);
+}
+
 void Program::cover(const Rect& area) {
     const Rect client = client_area();
     cover_for_a_moment(*server_, {client.x + area.x, client.y + area.y, area.width, area.height});

@@ -106,6 +106,8 @@ void press_in(XServer& server, XWindow window, const char* key, std::initializer
 // to a place on its screen, as a user's hand moves it.
 void request_close_of(XServer& server, XWindow window);
 void move_pointer(XServer& server, int x, int y);
+// A click of the first button there, as from a mouse.
+void click_at(XServer& server, int x, int y);
 
 // Shows a window of COVER_COLOUR over `area` of the root window until the screen shows it, then takes
 // it away again, as another program's window passing over does.
