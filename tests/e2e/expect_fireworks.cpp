@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -48,22 +49,25 @@ void expect_discs_of_the_fireworks_colours_rising(const Look& look) {
         ASSERT_TRUE(pixel.is_black() || std::ranges::find(FIREWORK_COLOURS, pixel) != std::end(FIREWORK_COLOURS))
             << "colour (" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ")";
     }
-    const std::vector<Blob> before = find_blobs(first);
-
-    // Looked at again until three fireworks have moved up or down: the same disc, of its colour and
-    // width at its column, higher or lower than in the first look. One lower may be another firework
-    // launched since in the same column, as one in several hundred launches is: the fireworks rise
-    // where most of those found rose.
+    // Looked at again until three fireworks have moved up or down between two looks in a row: the
+    // same disc, of its colour and width at its column, higher or lower than in the look before. A
+    // firework crosses the screen in one to four seconds, which a loaded machine's looks can take
+    // between them: each look is held against the one just before it. One lower may be another
+    // firework launched since in the same column, as one in several hundred launches is: the
+    // fireworks rise where most of those found rose.
+    Image earlier = std::move(first);
+    std::vector<Blob> before = find_blobs(earlier);
     int rose = 0;
     std::vector<double> sank;
     eventually(
         [&] {
-            const Image later = look();
+            Image later = look();
+            std::vector<Blob> after = find_blobs(later);
             rose = 0;
             sank.clear();
-            for (const Blob& blob : find_blobs(later)) {
+            for (const Blob& blob : after) {
                 for (const Blob& old : before) {
-                    if (blob.one_colour && old.one_colour && inside(blob, later) && inside(old, first) &&
+                    if (blob.one_colour && old.one_colour && inside(blob, later) && inside(old, earlier) &&
                         old.colour == blob.colour && old.width() == blob.width() && old.centre_x() == blob.centre_x()) {
                         rose += blob.centre_y() < old.centre_y();
                         if (blob.centre_y() > old.centre_y()) {
@@ -72,9 +76,11 @@ void expect_discs_of_the_fireworks_colours_rising(const Look& look) {
                     }
                 }
             }
+            earlier = std::move(later);
+            before = std::move(after);
             return rose + static_cast<int>(sank.size()) >= 3;
         },
-        5s);
+        10s);
     EXPECT_GT(rose, 0) << "no firework rose between the two looks";
     if (static_cast<std::size_t>(rose) <= 2 * sank.size()) {
         for (const double x : sank) {
