@@ -1,8 +1,9 @@
 # Debian's hardening of an ELF build, for every target made after this file is included: the flags
 # that dpkg-buildflags gives for its hardening features, those of Debian 13's that the compiler has
 # and this dpkg lacks (Debian 12's dpkg 1.21 has no stack-clash or branch protection), and full
-# RELRO with immediate binding. Without dpkg-buildflags the compiler alone answers. ANIMACOES_HARDENING
-# off leaves the compile flags out (the sanitizers' and valgrind's builds); the RELRO stays.
+# RELRO with immediate binding; _FORTIFY_SOURCE for the targets that take ANIMACOES_FORTIFY.
+# Without dpkg-buildflags the compiler alone answers. ANIMACOES_HARDENING off leaves the compile
+# flags out (the sanitizers' and valgrind's builds); the RELRO stays.
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 
@@ -61,17 +62,19 @@ foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
   endif()
 endforeach()
 
+# ANIMACOES_FORTIFY: the definition of _FORTIFY_SOURCE, for the program's own targets to take.
+# Some compilers (Ubuntu's) define it themselves when they optimise, as may CMAKE_CXX_FLAGS: a
+# second definition would be a warning in every file, and a level other than theirs. glibc checks
+# nothing without optimisation, and warns in every file that it cannot.
+set(ANIMACOES_FORTIFY)
 if(ANIMACOES_HARDENING)
   add_compile_options(${hardening_compile})
-  # Some compilers (Ubuntu's) define it themselves when they optimise, as may CMAKE_CXX_FLAGS: a
-  # second definition would be a warning in every file, and a level other than theirs.
   set(CMAKE_REQUIRED_FLAGS -O2)
   check_cxx_source_compiles("#ifndef _FORTIFY_SOURCE\n#error not fortified\n#endif\nint main() {}"
                             ANIMACOES_CXX_FORTIFIES)
   unset(CMAKE_REQUIRED_FLAGS)
   if(NOT ANIMACOES_CXX_FORTIFIES)
-    # glibc checks nothing without optimisation, and warns in every file that it cannot.
-    add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=${hardening_fortify}>)
+    set(ANIMACOES_FORTIFY $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=${hardening_fortify}>)
   endif()
 endif()
 

@@ -1,7 +1,7 @@
 # The program hardened as Debian builds its packages: each of PROGRAMS, as Debian's hardening-check
 # reads it, is position-independent, has the stack protector, fortified functions, and read-only
-# relocations bound at start-up, and CET's marking where the C runtime's start files carry it
-# (Debian 12's do not, so that no program there has it). Stack-clash probes show only in frames
+# relocations bound at start-up, and CET's marking where any program can have it (Debian 12's C
+# runtime start files lack it, and so every program there). Stack-clash probes show only in frames
 # larger than a page, which the program has none of, and the marking is lost to such start files:
 # so each source of src/ in each of COMPILE_COMMANDS is compiled with every one of Debian's
 # hardening flags that COMPILER has.
@@ -19,13 +19,21 @@ if(NOT hardening_check)
 endif()
 
 set(failures)
-execute_process(COMMAND ${COMPILER} -print-file-name=Scrt1.o OUTPUT_VARIABLE start_file
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND readelf -n ${start_file} OUTPUT_VARIABLE start_notes ERROR_QUIET)
+# Whether any program here can carry CET's marking: an empty one, compiled for it, does where the
+# C runtime's start files are marked too.
+string(RANDOM LENGTH 8 suffix)
+set(empty /tmp/animacoes-cet-${suffix})
+file(WRITE ${empty}.cpp "int main() {}\n")
+execute_process(COMMAND ${COMPILER} -fcf-protection ${empty}.cpp -o ${empty} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+set(empty_notes)
+if(status EQUAL 0)
+  execute_process(COMMAND readelf -n ${empty} OUTPUT_VARIABLE empty_notes ERROR_QUIET)
+endif()
+file(REMOVE ${empty} ${empty}.cpp)
 set(expected "Position Independent Executable: yes" "Stack protected: yes" "Fortify Source functions: yes"
              "Read-only relocations: yes" "Immediate binding: yes")
 set(options)
-if(start_notes MATCHES "x86 feature: IBT, SHSTK")
+if(empty_notes MATCHES "x86 feature: IBT, SHSTK")
   list(APPEND expected "Control flow integrity: yes")
 else()
   list(APPEND options --nocfprotection)
