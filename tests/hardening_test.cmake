@@ -1,10 +1,9 @@
 # The program hardened as Debian builds its packages: each of PROGRAMS, as Debian's hardening-check
 # reads it, is position-independent, has the stack protector, fortified functions, and read-only
-# relocations bound at start-up, and CET's marking where any program can have it (Debian 12's C
-# runtime start files lack it, and so every program there). Stack-clash probes show only in frames
-# larger than a page, which the program has none of, and the marking is lost to such start files:
-# so each source of src/ in each of COMPILE_COMMANDS is compiled with every one of Debian's
-# hardening flags that COMPILER has.
+# relocations bound at start-up, and the control-flow marking where any program can have it.
+# Stack-clash probes show only in frames larger than a page, which the program has none of, and
+# the marking is lost to start files that lack it: so each source of src/ in each of
+# COMPILE_COMMANDS is compiled with every one of Debian's hardening flags that COMPILER has.
 # RELEASE_BUILD, a build folder, adds its program and its compile commands where it was built.
 # cmake -DPROGRAMS=<ELF>... [-DCOMPILE_COMMANDS=<compile_commands.json>...] [-DRELEASE_BUILD=<folder>]
 #       -DSOURCE_DIR=<tree> -DCOMPILER=<c++> -P hardening_test.cmake
@@ -19,25 +18,37 @@ if(NOT hardening_check)
 endif()
 
 set(failures)
-# Whether any program here can carry CET's marking: an empty one, compiled for it, does where the
-# C runtime's start files are marked too.
+# What no program here can have: the control-flow marking of CET (x86) or of branch protection
+# (Arm) that an empty program, compiled for them, lacks, as the C runtime's start files do that
+# are linked into every program (Debian 12's and 13's lack CET's). hardening-check, from Debian
+# 13's on, asks for both on every processor; they are not asked of the program where the empty
+# one lacks them.
 string(RANDOM LENGTH 8 suffix)
-set(empty /tmp/animacoes-cet-${suffix})
+set(empty /tmp/animacoes-hardening-${suffix})
 file(WRITE ${empty}.cpp "int main() {}\n")
-execute_process(COMMAND ${COMPILER} -fcf-protection ${empty}.cpp -o ${empty} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-set(empty_notes)
-if(status EQUAL 0)
-  execute_process(COMMAND readelf -n ${empty} OUTPUT_VARIABLE empty_notes ERROR_QUIET)
-endif()
+set(empty_flags)
+foreach(flag -fcf-protection -mbranch-protection=standard)
+  execute_process(COMMAND ${COMPILER} -Werror ${flag} -x c++ -fsyntax-only /dev/null RESULT_VARIABLE status
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(status EQUAL 0)
+    list(APPEND empty_flags ${flag})
+  endif()
+endforeach()
+execute_process(COMMAND ${COMPILER} ${empty_flags} ${empty}.cpp -o ${empty} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${hardening_check} ${empty} OUTPUT_VARIABLE empty_report ERROR_VARIABLE empty_report)
 file(REMOVE ${empty} ${empty}.cpp)
 set(expected "Position Independent Executable: yes" "Stack protected: yes" "Fortify Source functions: yes"
              "Read-only relocations: yes" "Immediate binding: yes")
 set(options)
-if(empty_notes MATCHES "x86 feature: IBT, SHSTK")
-  list(APPEND expected "Control flow integrity: yes")
-else()
-  list(APPEND options --nocfprotection)
-endif()
+foreach(pair "Control flow integrity;--nocfprotection" "Branch Protection;--nobranchprotection")
+  list(GET pair 0 feature)
+  list(GET pair 1 option)
+  if(empty_report MATCHES "${feature}: yes")
+    list(APPEND expected "${feature}: yes")
+  elseif(empty_report MATCHES "${feature}:")
+    list(APPEND options ${option})
+  endif()
+endforeach()
 foreach(program ${PROGRAMS})
   execute_process(COMMAND ${hardening_check} ${options} ${program} RESULT_VARIABLE status OUTPUT_VARIABLE report
                   ERROR_VARIABLE report)

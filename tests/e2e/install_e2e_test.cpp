@@ -166,7 +166,8 @@ TEST_F(Installed, FromADebianPackageThatLintianAcceptsAndThatUsesDebiansFont) {
     const fs::path root = folder / "root";
     // Its program, stripped as Debian's are, keeps what Debian's hardening gave it.
     if (ANIMACOES_HARDENING) {
-        const Output hardening = run(std::string(CMAKE_COMMAND) + " -DPROGRAMS=" + (root / "usr/bin/animacoes").string() +
+        const std::string program = (root / "usr/bin/animacoes").string();
+        const Output hardening = run(std::string(CMAKE_COMMAND) + " -DPROGRAMS=" + program +
                                      " -DSOURCE_DIR=" ANIMACOES_SOURCE_DIR " -DCOMPILER=" ANIMACOES_CXX_COMPILER
                                      " -P " ANIMACOES_SOURCE_DIR "/tests/hardening_test.cmake");
         EXPECT_EQ(hardening.status, 0) << hardening.text;
