@@ -9,9 +9,10 @@ RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libx11-dev
 # libgl1-mesa-dri: a desktop's OpenGL drivers, which SDL's default present path opens (30-bit screens).
 # The screensavers whose settings and daemons the tests run; Debian 12 has no xfce4-screensaver.
 XFCE_SCREENSAVER := $(shell . /etc/os-release 2>/dev/null && [ "$${VERSION_ID%%.*}" -ge 13 ] 2>/dev/null && echo xfce4-screensaver)
+# devscripts: hardening-check, on Debian 12 and 13 alike, reads the program's hardening.
 TEST_PACKAGES := $(RUN_PACKAGES) googletest libgtest-dev xvfb libxtst-dev libxrandr-dev \
 	desktop-file-utils openbox xfwm4 mutter kwin-x11 xwayland sway wtype grim dbus-daemon libgl1-mesa-dri lintian appstream man-db dpkg-dev file \
-	xscreensaver mate-screensaver $(XFCE_SCREENSAVER)
+	devscripts xscreensaver mate-screensaver $(XFCE_SCREENSAVER)
 # clang's libFuzzer, for the fuzz targets that make test-sanitize runs.
 FUZZ_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libsdl2-gfx-dev pkg-config xvfb libxtst-dev libxrandr-dev sway \

@@ -164,6 +164,14 @@ TEST_F(Installed, FromADebianPackageThatLintianAcceptsAndThatUsesDebiansFont) {
     const Output unpack = run("dpkg -x " + deb.string() + " " + (folder / "root").string());
     ASSERT_EQ(unpack.status, 0) << unpack.text;
     const fs::path root = folder / "root";
+    // Its program, stripped as Debian's are, keeps what Debian's hardening gave it.
+    if (ANIMACOES_HARDENING) {
+        const std::string program = (root / "usr/bin/animacoes").string();
+        const Output hardening = run(std::string(CMAKE_COMMAND) + " -DPROGRAMS=" + program +
+                                     " -DSOURCE_DIR=" ANIMACOES_SOURCE_DIR " -DCOMPILER=" ANIMACOES_CXX_COMPILER
+                                     " -P " ANIMACOES_SOURCE_DIR "/tests/hardening_test.cmake");
+        EXPECT_EQ(hardening.status, 0) << hardening.text;
+    }
     expect_valid_metadata(root / "usr/share");
     expect_screensaver_link(root / "usr");
     // The font is a relative link to fonts-freefont-ttf's, which this machine has installed.
