@@ -86,12 +86,11 @@ const platform::Message& usage() {
     const char* variable = platform::host_window_door().screensaver_window_variable();
     const std::string named = variable ? std::string(1, '$').append(variable) : std::string();
     static const platform::Message text{
-        std::string(
-            "Usage: animacoes [--help | --version]\n"
-            "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
-            "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
-            "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n") +
+        std::string("Usage: animacoes [--help | --version]\n"
+                    "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
+                    "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+                    "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+                    "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n") +
             (variable ? named + " or else " : std::string()) +
             "the root window (an id given wins); no key is read, SIGTERM\n"
             "ends it. --fps shows the frames a second in a corner.\n"
@@ -182,9 +181,9 @@ platform::Message refusal_line(const Request& request) {
         case Refusal::missing_value:
             return {"animacoes: " + argument + " needs a value", "A opção " + argument + " pede um valor"};
         case Refusal::bad_window_id:
-            return {"animacoes: " + value +
-                        " is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most",
-                    value + " não é o id de uma janela: 0x e dígitos hexadecimais, ou decimal, de 32 bits no máximo"};
+            return {
+                "animacoes: " + value + " is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most",
+                value + " não é o id de uma janela: 0x e dígitos hexadecimais, ou decimal, de 32 bits no máximo"};
         case Refusal::bad_animation:
             return {"animacoes: " + value + " is not an animation: celestial-bodies or fireworks",
                     value + " não é uma animação: celestial-bodies ou fireworks"};

@@ -34,9 +34,7 @@ void close_at_shut_down(std::function<void()> close) { state().process.closers.p
 
 void shut_down_and_exit() { end_process(EXIT_SUCCESS); }
 
-Message connection_lost() {
-    return {"the connection to the display was lost", "A conexão com a tela foi perdida."};
-}
+Message connection_lost() { return {"the connection to the display was lost", "A conexão com a tela foi perdida"}; }
 
 void fail(const char* function) {
     const std::string error = SDL_GetError();

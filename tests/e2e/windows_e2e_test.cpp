@@ -2,12 +2,15 @@
 // Wine prefix: its window, its screens, its endings, its message boxes and its console.
 #include "expect.h"
 #include "harness.h"
+#include "windows_resources.h"
 #include "wine.h"
 #include "wine_windows.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -206,6 +209,44 @@ TEST(Windows, TheConsoleGetsTheVersionAndTheHelpAndAnUnknownArgumentEndsWithTwo)
     const Wine::Answer unknown = wine.answer({"--bogus"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.errors.find("unknown argument \"--bogus\""), std::string::npos) << unknown.errors;
+}
+
+// What Windows tells of each of the zip's binaries (their properties, Task Manager): its own file's
+// name, the product's, what it is, in the language its one string table and its translation name,
+// Brazilian Portuguese as the strings are; the name Windows lists the screensaver by; and a manifest
+// that takes paths past MAX_PATH besides its DPI awareness.
+TEST(Windows, EachBinaryNamesItselfInItsVersionInformationAndItsManifestTakesLongPaths) {
+    XServer server;
+    Wine wine(server);
+    const struct {
+        std::filesystem::path binary;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {wine.program(), "animacoes.exe", "Animações"},
+        {wine.screensaver(), "animacoes.scr", "Proteção de tela Animações"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VersionInformation version = version_information(resource_of(c.binary, 16, 1));
+        ASSERT_EQ(version.tables.size(), 1u);
+        EXPECT_EQ(version.tables.begin()->first, "041604B0");
+        EXPECT_EQ(version.translations, std::vector<std::uint32_t>{0x04B00416});
+        const std::map<std::string, std::string>& strings = version.tables.begin()->second;
+        auto string = [&](const char* key) { return strings.contains(key) ? strings.at(key) : "(none)"; };
+        EXPECT_EQ(string("OriginalFilename"), c.name);
+        EXPECT_EQ(string("InternalName"), c.name);
+        EXPECT_EQ(string("ProductName"), "Animações");
+        EXPECT_EQ(string("FileDescription"), c.description);
+        EXPECT_EQ(string("ProductVersion"), ANIMACOES_VERSION);
+        EXPECT_EQ(string_in_block(resource_of(c.binary, 6, 1), 1), "Animações");
+        const std::string manifest = resource_of(c.binary, 24, 1);
+        EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                                "true</longPathAware>"),
+                  std::string::npos)
+            << manifest;
+        EXPECT_NE(manifest.find(">PerMonitorV2,PerMonitor</dpiAwareness>"), std::string::npos) << manifest;
+    }
 }
 
 }  // namespace
