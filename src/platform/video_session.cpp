@@ -46,7 +46,7 @@ void refuse_invisible_driver() {
         return;
     }
     const Message hint = missing_display_hint();
-    const std::string quoted = "\"" + std::string(name) + "\"";
+    const std::string quoted = std::string(1, '"').append(name).append(1, '"');
     fail_with({"no display to open a window on (SDL chose its " + quoted + " video driver)" +
                    (hint.english.empty() ? "" : "; " + hint.english),
                "Não há tela onde abrir uma janela (o SDL escolheu seu driver de vídeo " + quoted + ")" +
