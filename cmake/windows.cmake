@@ -23,9 +23,16 @@ set(ANIMACOES_WINDOWS_VERSION ${PROJECT_VERSION}.0)
 string(REPLACE "." "," ANIMACOES_WINDOWS_VERSION_COMMAS ${ANIMACOES_WINDOWS_VERSION})
 set(ANIMACOES_MANIFEST ${CMAKE_BINARY_DIR}/windows/animacoes.manifest)
 configure_file(src/platform/windows/animacoes.manifest ${ANIMACOES_MANIFEST} @ONLY)
-configure_file(src/platform/windows/animacoes.rc.in ${CMAKE_BINARY_DIR}/windows/animacoes.rc @ONLY)
-set_source_files_properties(${CMAKE_BINARY_DIR}/windows/animacoes.rc PROPERTIES
-  OBJECT_DEPENDS "${ANIMACOES_ICON};${ANIMACOES_MANIFEST}")
+# Each binary's resources name it and say what it is, in the menu's language.
+set(ANIMACOES_BINARIES
+  animacoes animacoes.exe "Animações"
+  animacoes_screensaver animacoes.scr "Proteção de tela Animações")
+while(ANIMACOES_BINARIES)
+  list(POP_FRONT ANIMACOES_BINARIES target ANIMACOES_FILE_NAME ANIMACOES_FILE_DESCRIPTION)
+  configure_file(src/platform/windows/animacoes.rc.in ${CMAKE_BINARY_DIR}/windows/${target}.rc @ONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/windows/${target}.rc PROPERTIES
+    OBJECT_DEPENDS "${ANIMACOES_ICON};${ANIMACOES_MANIFEST}")
+endwhile()
 
 # The same program as a screensaver: Windows starts animacoes.scr with /s, /p HWND or /c.
 add_executable(animacoes_screensaver $<TARGET_OBJECTS:animacoes_entry>)
@@ -33,7 +40,7 @@ set_target_properties(animacoes_screensaver PROPERTIES OUTPUT_NAME animacoes SUF
 target_link_libraries(animacoes_screensaver PRIVATE animacoes_entry)
 foreach(target animacoes animacoes_screensaver)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/animacoes.rc)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/${target}.rc)
   # SDL's WinMain hands main() its arguments in UTF-8.
   target_link_libraries(${target} PRIVATE SDL2::SDL2main)
   # libstdc++, libgcc and winpthreads inside the program: no runtime DLLs of MinGW's to ship.

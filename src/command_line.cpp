@@ -77,25 +77,43 @@ std::string quoted(std::string_view text) {
 }  // namespace
 
 // --root's window is named in the variable of the system's screensaver; a system that starts the
-// program its own way too says so in its own usage.
-const char* usage() {
-    if (const char* own = platform::host_window_door().own_usage()) {
-        return own;
+// program its own way too says so in its own usage. In a message box, which wraps its lines itself,
+// each paragraph is one line.
+const platform::Message& usage() {
+    if (const platform::Message* own = platform::host_window_door().own_usage()) {
+        return *own;
     }
     const char* variable = platform::host_window_door().screensaver_window_variable();
-    static const std::string text =
-        std::string(
-            "Usage: animacoes [--help | --version]\n"
-            "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
-            "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
-            "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-            "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n") +
-        (variable ? std::string(1, '$').append(variable).append(" or else ") : std::string()) +
-        "the root window (an id given wins); no key is read, SIGTERM\n"
-        "ends it. --fps shows the frames a second in a corner.\n"
-        "--animation starts that animation at once, without the menu.\n"
-        "All but --help and --version may be written with one dash, as xscreensaver writes them.\n";
-    return text.c_str();
+    const std::string named = variable ? std::string(1, '$').append(variable) : std::string();
+    static const platform::Message text{
+        std::string("Usage: animacoes [--help | --version]\n"
+                    "       animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
+                    "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+                    "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+                    "As a screensaver: --window-id ID draws in that window (0x... or decimal), --root in\n") +
+            (variable ? named + " or else " : std::string()) +
+            "the root window (an id given wins); no key is read, SIGTERM\n"
+            "ends it. --fps shows the frames a second in a corner.\n"
+            "--animation starts that animation at once, without the menu.\n"
+            "All but --help and --version may be written with one dash, as xscreensaver writes them.\n",
+        std::string("Uso:\n"
+                    "animacoes [--help | --version]\n"
+                    "animacoes [--window-id ID] [--root] [--animation celestial-bodies|fireworks] [--fps]\n"
+                    "\n"
+                    "Um menu de duas animações: astros celestes à deriva e fogos de artifício subindo.\n"
+                    "\n"
+                    "Teclas: 1 astros celestes, 2 fogos de artifício, Esc sai, F11 tela cheia.\n"
+                    "\n"
+                    "Como proteção de tela: --window-id ID desenha nessa janela (0x... ou decimal), --root em ") +
+            (variable ? named + " ou senão " : std::string()) +
+            "a janela raiz (um id dado prevalece); nenhuma tecla é lida, SIGTERM a encerra. --fps mostra os "
+            "quadros por segundo num canto.\n"
+            "\n"
+            "--animation inicia essa animação de imediato, sem o menu.\n"
+            "\n"
+            "Todas as opções, menos --help e --version, podem ser escritas com um só traço, como o xscreensaver as "
+            "escreve.\n"};
+    return text;
 }
 
 Request read(int argc, const char* const* argv, const platform::Door& system) {
@@ -154,21 +172,29 @@ Request read(int argc, const char* const* argv, const platform::Door& system) {
     return request;
 }
 
-std::string refusal_line(const Request& request) {
+platform::Message refusal_line(const Request& request) {
     const std::string argument = quoted(request.refused_argument);
     const std::string value = quoted(request.refused_value);
     switch (request.refusal) {
-        case Refusal::unknown: return "animacoes: unknown argument " + argument;
-        case Refusal::missing_value: return "animacoes: " + argument + " needs a value";
+        // An argument that is no option's, below.
+        case Refusal::unknown: break;
+        case Refusal::missing_value:
+            return {"animacoes: " + argument + " needs a value", "A opção " + argument + " pede um valor"};
         case Refusal::bad_window_id:
-            return "animacoes: " + value +
-                   " is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most";
+            return {
+                "animacoes: " + value + " is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most",
+                value + " não é o id de uma janela: 0x e dígitos hexadecimais, ou decimal, de 32 bits no máximo"};
         case Refusal::bad_animation:
-            return "animacoes: " + value + " is not an animation: celestial-bodies or fireworks";
-        case Refusal::repeated: return "animacoes: " + argument + " repeats an option already given";
-        case Refusal::after_lone_option: return "animacoes: " + argument + " takes no other argument";
+            return {"animacoes: " + value + " is not an animation: celestial-bodies or fireworks",
+                    value + " não é uma animação: celestial-bodies ou fireworks"};
+        case Refusal::repeated:
+            return {"animacoes: " + argument + " repeats an option already given",
+                    "A opção " + argument + " repete uma opção já dada"};
+        case Refusal::after_lone_option:
+            return {"animacoes: " + argument + " takes no other argument",
+                    "A opção " + argument + " não aceita outro argumento"};
     }
-    return "animacoes: unknown argument " + argument;
+    return {"animacoes: unknown argument " + argument, "Argumento desconhecido: " + argument};
 }
 
 Request answer(int argc, const char* const* argv) {
@@ -177,12 +203,15 @@ Request answer(int argc, const char* const* argv) {
         case Request::run: break;
         case Request::help: platform::system::answer(usage()); std::exit(EXIT_SUCCESS);
         case Request::version:
-            platform::system::answer((std::string("animacoes ") + ANIMACOES_VERSION + "\n").c_str());
+            platform::system::answer({std::string("animacoes ") + ANIMACOES_VERSION + "\n",
+                                      std::string("Animações, versão ") + ANIMACOES_VERSION});
             std::exit(EXIT_SUCCESS);
         case Request::settings:
-            platform::system::inform("animacoes has nothing to set: as a screensaver it shows the celestial bodies.");
+            platform::system::inform({"animacoes has nothing to set: as a screensaver it shows the celestial bodies.",
+                                      "Não há nada a configurar: como proteção de tela, o programa mostra os astros "
+                                      "celestes."});
             std::exit(EXIT_SUCCESS);
-        case Request::refused: platform::system::refuse(refusal_line(request).c_str(), usage()); std::exit(2);
+        case Request::refused: platform::system::refuse(refusal_line(request), usage()); std::exit(2);
     }
     return request;
 }

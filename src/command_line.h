@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/doors.h"
+#include "platform/message.h"
 #include "platform/window_id.h"
 
 #include <optional>
@@ -41,7 +42,7 @@ struct Request {
 };
 
 // What --help prints: the synopsis, the keys and every option.
-const char* usage();
+const platform::Message& usage();
 
 // A window's id as X writes it: hexadecimal after 0x, or decimal; nothing else, never 0, and at
 // most 32 bits, as X's ids and the handles Windows passes between processes are.
@@ -57,7 +58,7 @@ using platform::window_id;
 Request read(int argc, const char* const* argv, const platform::Door& system = platform::host_window_door());
 
 // The line that tells a refused request's refusal: the argument, and why.
-std::string refusal_line(const Request& request);
+platform::Message refusal_line(const Request& request);
 
 // A run returns what it asks for. --help prints a short usage and --version the version, on
 // stdout, and end the process with status 0 before any window opens; the settings say there are

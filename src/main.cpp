@@ -25,7 +25,9 @@ unsigned long screensaver_window() {
     }
     const std::optional<unsigned long> id = command_line::window_id(named);
     if (!id) {
-        platform::fail_with((std::string(variable) + " names no window: \"" + named + "\"").c_str());
+        const std::string quoted = std::string(1, '"').append(named).append(1, '"');
+        platform::fail_with({std::string(variable) + " names no window: " + quoted,
+                             std::string(variable) + " não nomeia nenhuma janela: " + quoted});
     }
     return *id;
 }

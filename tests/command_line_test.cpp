@@ -193,36 +193,58 @@ TEST(CommandLine, NamedAsAScreensaverItReadsWindowsArgumentsForOneAndRefusesAnyO
     }
 }
 
-// "unknown argument" is said of an argument that is no option; a bad value is named as such.
+// "unknown argument" is said of an argument that is no option; a bad value is named as such. In
+// either language.
 TEST(CommandLine, ARefusalSaysWhatIsWrongWithTheArgumentInOneLine) {
     const struct {
         const char* program;
         std::vector<const char*> arguments;
         const char* line;
+        const char* portuguese;
     } cases[] = {
-        {"animacoes", {"--fullscreen"}, "animacoes: unknown argument \"--fullscreen\""},
-        {"animacoes", {"--root", "extra"}, "animacoes: unknown argument \"extra\""},
+        {"animacoes",
+         {"--fullscreen"},
+         "animacoes: unknown argument \"--fullscreen\"",
+         "Argumento desconhecido: \"--fullscreen\""},
+        {"animacoes",
+         {"--root", "extra"},
+         "animacoes: unknown argument \"extra\"",
+         "Argumento desconhecido: \"extra\""},
         {"animacoes",
          {"--window-id", "0x100200000"},
-         "animacoes: \"0x100200000\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most"},
+         "animacoes: \"0x100200000\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most",
+         "\"0x100200000\" não é o id de uma janela: 0x e dígitos hexadecimais, ou decimal, de 32 bits no máximo"},
         {"animacoes",
          {"--animation", "stars"},
-         "animacoes: \"stars\" is not an animation: celestial-bodies or fireworks"},
-        {"animacoes", {"--root", "-window-id"}, "animacoes: \"-window-id\" needs a value"},
-        {"animacoes", {"-fps", "-fps"}, "animacoes: \"-fps\" repeats an option already given"},
-        {"animacoes", {"--version", "extra"}, "animacoes: \"--version\" takes no other argument"},
+         "animacoes: \"stars\" is not an animation: celestial-bodies or fireworks",
+         "\"stars\" não é uma animação: celestial-bodies ou fireworks"},
+        {"animacoes",
+         {"--root", "-window-id"},
+         "animacoes: \"-window-id\" needs a value",
+         "A opção \"-window-id\" pede um valor"},
+        {"animacoes",
+         {"-fps", "-fps"},
+         "animacoes: \"-fps\" repeats an option already given",
+         "A opção \"-fps\" repete uma opção já dada"},
+        {"animacoes",
+         {"--version", "extra"},
+         "animacoes: \"--version\" takes no other argument",
+         "A opção \"--version\" não aceita outro argumento"},
         {"animacoes.scr",
          {"/p:12x"},
-         "animacoes: \"12x\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most"},
-        {"animacoes.scr", {"/p"}, "animacoes: \"/p\" needs a value"},
-        {"animacoes.scr", {"/x"}, "animacoes: unknown argument \"/x\""},
+         "animacoes: \"12x\" is not a window id: 0x and hexadecimal digits, or decimal, 32 bits at most",
+         "\"12x\" não é o id de uma janela: 0x e dígitos hexadecimais, ou decimal, de 32 bits no máximo"},
+        {"animacoes.scr", {"/p"}, "animacoes: \"/p\" needs a value", "A opção \"/p\" pede um valor"},
+        {"animacoes.scr", {"/x"}, "animacoes: unknown argument \"/x\"", "Argumento desconhecido: \"/x\""},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{c.program};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         const Request request = command_line::read(static_cast<int>(argv.size()), argv.data(), system_of(c.program));
         ASSERT_EQ(request.kind, Request::refused) << c.line;
-        EXPECT_EQ(command_line::refusal_line(request), c.line);
+        const platform::Message line = command_line::refusal_line(request);
+        EXPECT_EQ(line.english, c.line);
+        EXPECT_EQ(line.portuguese, c.portuguese);
     }
 }
 
@@ -273,9 +295,34 @@ std::set<std::string> manual_options() {
 }
 
 TEST(CommandLine, TheManualPageGivesEveryOptionThatHelpNamesAndNoOther) {
-    const std::set<std::string> help = options_in(command_line::usage());
+    const std::set<std::string> help = options_in(command_line::usage().english);
     EXPECT_TRUE(help.contains("--window-id")) << "the reading of --help's options";
     EXPECT_EQ(manual_options(), help);
+}
+
+// A message box wraps its lines itself: in Portuguese, the usage's every line is a synopsis, a
+// paragraph's whole sentence or the blank between two, never a sentence broken where the console's
+// English is. Both languages name the same options.
+TEST(CommandLine, TheUsageInPortugueseIsOneLineAParagraphAndNamesTheOptionsTheEnglishNames) {
+    const platform::Message* usages[] = {&command_line::usage(), &platform::windows::screensaver_usage()};
+    for (const platform::Message* usage : usages) {
+        EXPECT_EQ(options_in(usage->portuguese), options_in(usage->english)) << usage->portuguese;
+        std::istringstream lines(usage->portuguese);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line, "Uso:");
+        bool in_synopsis = true;
+        while (std::getline(lines, line)) {
+            if (line.empty()) {
+                in_synopsis = false;
+            } else if (in_synopsis) {
+                EXPECT_TRUE(line.starts_with("animacoes")) << line;
+            } else {
+                EXPECT_TRUE(line.ends_with(".")) << "a paragraph broken before its end: " << line;
+            }
+        }
+        EXPECT_FALSE(in_synopsis) << usage->portuguese;
+    }
 }
 
 // Answered before any window opens, on stdout; any other argument is refused on stderr.

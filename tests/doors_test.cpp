@@ -65,7 +65,7 @@ TEST(Doors, TellTheVariablesThatNameTheirDisplaysWhereSdlFindsNone) {
                                  : x11          ? "set DISPLAY"
                                  : wayland      ? "set WAYLAND_DISPLAY"
                                                 : "";
-    EXPECT_EQ(platform::missing_display_hint(), expected);
+    EXPECT_EQ(platform::missing_display_hint().english, expected);
     EXPECT_EQ(platform::door_of_driver("dummy").display_variable(), nullptr);
 }
 

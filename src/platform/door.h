@@ -2,6 +2,7 @@
 // and a system's door (in its folder) gives those it knows better. doors.cpp lists the doors.
 #pragma once
 
+#include "platform/message.h"
 #include "platform/presenter.h"
 #include "platform/system_start.h"
 #include "platform/window_fit.h"
@@ -105,7 +106,7 @@ public:
 
     // What --help says where the system starts the program its own way too; null where the
     // program's own usage serves.
-    virtual const char* own_usage() const { return nullptr; }
+    virtual const Message* own_usage() const { return nullptr; }
 
     // The environment variable in which the system's screensaver names the window it made for its
     // hack; null where none does.
@@ -115,8 +116,9 @@ public:
     virtual unsigned long default_host_window() { return 0; }
 
     // Why the program cannot draw in the host's window `id`, if it cannot.
-    virtual std::optional<std::string> host_window_problem(unsigned long) {
-        return "drawing in another program's window is not possible on this system";
+    virtual std::optional<Message> host_window_problem(unsigned long) {
+        return Message{"drawing in another program's window is not possible on this system",
+                       "Não é possível desenhar na janela de outro programa neste sistema"};
     }
 
 protected:

@@ -57,11 +57,12 @@ void end_on_broken_connections() {
     }
 }
 
-std::string missing_display_hint() {
-    std::string hint;
+Message missing_display_hint() {
+    Message hint;
     for (const DoorLine& line : DOORS) {
         if (const char* variable = line.door().display_variable()) {
-            hint += (hint.empty() ? "set " : " or ") + std::string(variable);
+            hint.english += (hint.english.empty() ? "set " : " or ") + std::string(variable);
+            hint.portuguese += (hint.portuguese.empty() ? "defina " : " ou ") + std::string(variable);
         }
     }
     return hint;

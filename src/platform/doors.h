@@ -13,7 +13,7 @@ void end_on_broken_connections();
 
 // What the user may set where SDL found no display: "set A or B", the variables that name the
 // displays of the doors built; empty where none does.
-std::string missing_display_hint();
+Message missing_display_hint();
 
 // The door of SDL's video driver `driver`, SDL alone's where no system built here serves it.
 Door& door_of_driver(const char* driver);

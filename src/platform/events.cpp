@@ -19,7 +19,7 @@ std::span<const SDL_Event> take_events() {
     }
     for (const SDL_Event& event : pass.events) {
         if (pass.display_lost && event.type == SDL_QUIT) {
-            end_at_once(CONNECTION_LOST);
+            end_at_once(connection_lost());
         }
         end_if_woken(event);
         watch_window_event(event);

@@ -22,16 +22,17 @@ std::string utf8(const std::filesystem::path& path) {
 std::filesystem::path from_utf8(std::string_view text) { return std::u8string(text.begin(), text.end()); }
 
 // A font cut short may still open, and then renders its lost glyphs as nothing: every
-// sample must render, and with ink.
-std::string font_problem(const std::filesystem::path& path, int points, std::span<const char* const> samples,
-                         TTF_Font*& opened) {
+// sample must render, and with ink. SDL's error is told in its own words.
+Message font_problem(const std::filesystem::path& path, int points, std::span<const char* const> samples,
+                     TTF_Font*& opened) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        return "not found";
+        return {"not found", "não encontrado"};
     }
     TTF_Font* candidate = TTF_OpenFont(utf8(path).c_str(), points);
     if (!candidate) {
-        return SDL_GetError();
+        const std::string sdl_error = SDL_GetError();
+        return {sdl_error, sdl_error};
     }
     for (const char* sample : samples) {
         SDL_Surface* image = TTF_RenderUTF8_Blended(candidate, sample, SDL_Color{255, 255, 255, 255});
@@ -40,7 +41,8 @@ std::string font_problem(const std::filesystem::path& path, int points, std::spa
         const bool usable = rows.first <= rows.last;
         if (!usable) {
             TTF_CloseFont(candidate);
-            return "cannot render \"" + std::string(sample) + "\"";
+            const std::string quoted = std::string(1, '"').append(sample).append(1, '"');
+            return {"cannot render " + quoted, "não desenha " + quoted};
         }
     }
     opened = candidate;
@@ -64,18 +66,20 @@ std::vector<std::filesystem::path> default_font_candidates() {
 
 TTF_Font* load_font(std::span<const std::filesystem::path> candidates, int points,
                     std::span<const char* const> samples) {
-    std::string tried;
+    Message tried;
     for (const auto& path : candidates) {
         TTF_Font* opened = nullptr;
-        const std::string problem = font_problem(path, points, samples, opened);
+        const Message problem = font_problem(path, points, samples, opened);
         if (opened) {
             // Closed by the shut-down alone, never by a destructor that exit() runs.
             close_at_shut_down([opened] { TTF_CloseFont(opened); });
             return opened;
         }
-        tried += (tried.empty() ? "" : "; ") + utf8(path) + " (" + problem + ")";
+        const std::string separator = tried.english.empty() ? "" : "; ";
+        tried.english += separator + utf8(path) + " (" + problem.english + ")";
+        tried.portuguese += separator + utf8(path) + " (" + problem.portuguese + ")";
     }
-    fail_with(("cannot open the font: " + tried).c_str());
+    fail_with({"cannot open the font: " + tried.english, "Não foi possível abrir a fonte: " + tried.portuguese});
 }
 
 InkRows ink_rows(const SDL_Surface* image) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "failure/report.h"
+#include "platform/message.h"
 
 #include <functional>
 
@@ -21,7 +22,7 @@ namespace platform {
 using failure::report_failure;
 
 // What is said when the connection to the display breaks, on any desktop system.
-inline constexpr const char* CONNECTION_LOST = "the connection to the display was lost";
+Message connection_lost();
 
 // What start-up opened registers how to close it, in the order of opening; the ending closes
 // everything in the reverse order, so that the font goes before SDL_ttf, the window before SDL.
@@ -31,15 +32,16 @@ void close_at_shut_down(std::function<void()> close);
 [[noreturn]] void shut_down_and_exit();
 
 // Reports a failed call that leaves nothing to go on with, by its function's name and SDL's
-// error, on stderr; shuts down and ends with status 1.
+// error (in SDL's words), on stderr; shuts down and ends with status 1.
 [[noreturn]] void fail(const char* function);
 
-// Says what went wrong in one line on stderr, shuts down and ends with status 1.
-[[noreturn]] void fail_with(const char* message);
+// Says what went wrong in one line on stderr (after the program's name), shuts down and ends with
+// status 1.
+[[noreturn]] void fail_with(const Message& message);
 
 // Says what went wrong in one line on stderr and ends with status 1 at once: no shut-down and
 // nothing at exit, for a failure after which they cannot run, such as a lost display.
-[[noreturn]] void end_at_once(const char* message);
+[[noreturn]] void end_at_once(const Message& message);
 
 // Ends with status 0 at once, nothing said: an ending that the program's surroundings chose, after
 // which no shut-down can run, such as a screensaver's host destroying the window drawn in.

@@ -3,6 +3,8 @@
 // one of the system built for is built.
 #pragma once
 
+#include "platform/message.h"
+
 #include <cstdint>
 
 namespace platform::system {
@@ -11,21 +13,23 @@ namespace platform::system {
 // writes its output to the console it was started from, if any.
 void start_process();
 
-// One line for the user: on stderr, or in a message box where nobody would see stderr (a Windows
-// program started from the desktop).
-void tell(const char* line);
+// What the program says, each in English on a console or the page's, or in Portuguese in a message
+// box, where a system shows one (a Windows program started from the desktop).
+
+// One line for the user: on stderr, or in a message box where nobody would see stderr.
+void tell(const Message& line);
 
 // One line that answers what was asked, not a failure: on stdout, or in a message box on Windows,
 // where a screensaver's settings are asked for from the desktop.
-void inform(const char* line);
+void inform(const Message& line);
 
 // What the command line asked for (--help, --version), as it is: on stdout, or in a message box
-// where no console would show it (a Windows program started from the desktop).
-void answer(const char* text);
+// where no console would show it.
+void answer(const Message& text);
 
 // A refused command line's one line, and what the program takes: on stderr, with a pointer to
 // --help; or in a message box that holds the usage itself, where no console would show --help's.
-void refuse(const char* line, const char* usage);
+void refuse(const Message& line, const Message& usage);
 
 // Makes this thread's sleeps end as close to their time as the system lets them. Called once, by
 // the thread that sleeps to the frame.

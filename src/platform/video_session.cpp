@@ -45,10 +45,12 @@ void refuse_invisible_driver() {
     if (requested && names_driver(requested, name)) {
         return;
     }
-    const std::string hint = missing_display_hint();
-    fail_with(("no display to open a window on (SDL chose its \"" + std::string(name) + "\" video driver)" +
-               (hint.empty() ? "" : "; " + hint))
-                  .c_str());
+    const Message hint = missing_display_hint();
+    const std::string quoted = std::string(1, '"').append(name).append(1, '"');
+    fail_with({"no display to open a window on (SDL chose its " + quoted + " video driver)" +
+                   (hint.english.empty() ? "" : "; " + hint.english),
+               "Não há tela onde abrir uma janela (o SDL escolheu seu driver de vídeo " + quoted + ")" +
+                   (hint.portuguese.empty() ? "" : "; " + hint.portuguese)});
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ void make_host_window() {
     Door& host = *state.host_door;
     prefer_unaccelerated_framebuffer(*state.door);
     const unsigned long id = state.host_window ? state.host_window : host.default_host_window();
-    if (const std::optional<std::string> problem = host.host_window_problem(id)) {
-        fail_with(problem->c_str());
+    if (const std::optional<Message> problem = host.host_window_problem(id)) {
+        fail_with(*problem);
     }
     // SDL (2.26 to 2.32) makes every window it takes a drop target while drops are heard, and
     // leaves the mark on it: the program takes no drops.

@@ -1,6 +1,6 @@
-// What a message box of the program's says, for the Windows tests under Wine: the text of the first
-// shown dialog captioned "animacoes", in UTF-8, written to the file its argument names; status 1
-// while there is none.
+// What a message box says, for the Windows tests under Wine: the title of the first shown dialog on
+// a line, then its text, in UTF-8, written to the file its argument names; status 1 while there is
+// none.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,11 +10,10 @@ namespace {
 
 HWND found = nullptr;
 
+// A message box is a dialog of the system's class; the prefix shows no other.
 BOOL CALLBACK look(HWND window, LPARAM) {
     wchar_t kind[16] = {};
-    wchar_t caption[16] = {};
-    if (IsWindowVisible(window) && GetClassNameW(window, kind, 16) > 0 && lstrcmpW(kind, L"#32770") == 0 &&
-        GetWindowTextW(window, caption, 16) > 0 && lstrcmpW(caption, L"animacoes") == 0) {
+    if (IsWindowVisible(window) && GetClassNameW(window, kind, 16) > 0 && lstrcmpW(kind, L"#32770") == 0) {
         found = window;
         return FALSE;
     }
@@ -43,7 +42,9 @@ int main(int argc, char** argv) {
     if (!found) {
         return 1;
     }
-    std::wstring text;
+    wchar_t title[256] = {};
+    GetWindowTextW(found, title, 256);
+    std::wstring text = std::wstring(title) + L"\n";
     EnumChildWindows(found, read, reinterpret_cast<LPARAM>(&text));
     const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(length > 0 ? length : 1, '\0');

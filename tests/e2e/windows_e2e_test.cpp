@@ -2,11 +2,16 @@
 // Wine prefix: its window, its screens, its endings, its message boxes and its console.
 #include "expect.h"
 #include "harness.h"
+#include "windows_resources.h"
 #include "wine.h"
 #include "wine_windows.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,60 +101,73 @@ TEST(Windows, F11FillsTheScreenAndGivesTheWindowItsSizeBack) {
     EXPECT_TRUE(ends_on_escape(program));
 }
 
-TEST(Windows, WithoutItsFontTheProgramSaysSoOnStderrOrInAMessageBoxAndEndsWithOne) {
+// On a console the line is English, as on Linux; from the desktop the box says it (below).
+TEST(Windows, WithoutItsFontTheProgramSaysSoOnStderrFromAConsoleAndEndsWithOne) {
     XServer server;
     Wine wine(server);
     std::filesystem::remove(wine.unpacked() / "freesansbold.ttf");
     // Beside the program alone: the build tree's data folder is no place of a Windows install.
     const std::string looked_in = windows_path(wine.unpacked() / "freesansbold.ttf") + " (not found)";
-    {
-        Program program = wine.start(wine.program());
-        EXPECT_EQ(program.wait_for_exit(30s), 1);
-        EXPECT_NE(program.error_output().find("animacoes: cannot open the font: " + looked_in), std::string::npos)
-            << program.error_output();
-        EXPECT_EQ(program.error_output().find("data\\"), std::string::npos) << program.error_output();
-    }
-    // Started as Explorer starts it, the program has no console to write to: one box, and no
-    // window behind it.
-    Program program = wine.start_from_the_desktop(wine.program());
-    XWindow box = 0;
-    ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "animacoes")) != 0; }, 30s))
-        << "no message box";
-    std::string text;
-    EXPECT_TRUE(eventually([&] { return !(text = message_box_text(wine)).empty(); }, 10s));
-    EXPECT_NE(text.find(looked_in), std::string::npos) << text;
-    EXPECT_EQ(find_window_captioned(server, MENU_CAPTION), 0u) << "a window stands behind the box";
-    press_in(server, box, "Return");
+    Program program = wine.start(wine.program());
     EXPECT_EQ(program.wait_for_exit(30s), 1);
+    EXPECT_NE(program.error_output().find("animacoes: cannot open the font: " + looked_in), std::string::npos)
+        << program.error_output();
+    EXPECT_EQ(program.error_output().find("data\\"), std::string::npos) << program.error_output();
 }
 
-// From the desktop, with no console: --help and --version in a box, and a refused argument's box
-// says what the program takes; the help tells Windows' forms, none of X's or of POSIX signals.
-TEST(Windows, WithoutAConsoleTheHelpTheVersionAndARefusalAnswerInAMessageBox) {
+// Started as Explorer starts it, the program has no console to write to: each of its words is one
+// box titled as the Start menu names the program, in the menu's Portuguese, over no window of the
+// program's; --help's paragraphs are one line each, which the box wraps. The help tells Windows'
+// forms, none of X's or of POSIX signals.
+TEST(Windows, FromTheDesktopEachMessageIsOneBoxTitledAnimacoesInPortuguese) {
     XServer server;
     Wine wine(server);
     struct Case {
+        bool screensaver;
         std::vector<std::string> arguments;
         int status;
         std::vector<std::string> told;
     };
+    const std::string font = windows_path(wine.unpacked() / "freesansbold.ttf");
     const Case cases[] = {
-        {{"--help"}, 0, {"Usage: animacoes", "animacoes.scr [/s | /p HWND | /c]", "F11"}},
-        {{"--version"}, 0, {std::string("animacoes ") + ANIMACOES_VERSION}},
-        {{"--bogus"}, 2, {"unknown argument \"--bogus\"", "Usage: animacoes"}},
+        {false,
+         {"--help"},
+         0,
+         {"Uso:\nanimacoes [--help | --version]\n", "\nanimacoes.scr [/s | /p HWND | /c]\n",
+          "\nTeclas: 1 astros celestes, 2 fogos de artifício, Esc sai, F11 tela cheia.\n",
+          "\nComo proteção de tela, animacoes.scr: /s mostra os astros celestes na tela inteira até uma tecla, um "
+          "botão ou um movimento do mouse; /p HWND os desenha dentro dessa janela; /c, ou nenhum argumento, diz "
+          "que não há nada a configurar."}},
+        {false, {"--version"}, 0, {std::string("Animações, versão ") + ANIMACOES_VERSION}},
+        {false, {"--bogus"}, 2, {"Argumento desconhecido: \"--bogus\"\n\nUso:\n", "F11 tela cheia"}},
+        {false, {"--animation", "stars"}, 2, {"\"stars\" não é uma animação: celestial-bodies ou fireworks"}},
+        {true, {"/c"}, 0, {"Não há nada a configurar: como proteção de tela, o programa mostra os astros celestes."}},
+        {true, {"/x"}, 2, {"Argumento desconhecido: \"/x\"\n\nUso:\n", "animacoes.scr [/s | /p HWND | /c]"}},
+        // Last: the font goes for good. It is looked for before any window is made.
+        {false, {}, 1, {"Não foi possível abrir a fonte: " + font + " (não encontrado)"}},
     };
     for (const Case& asked : cases) {
-        SCOPED_TRACE(asked.arguments.front());
-        Program program = wine.start_from_the_desktop(wine.program(), asked.arguments);
-        std::string text;
-        ASSERT_TRUE(eventually([&] { return !(text = message_box_text(wine)).empty(); }, 30s)) << "no message box";
+        SCOPED_TRACE(asked.arguments.empty() ? "without its font" : asked.arguments.front());
+        if (asked.status == 1) {
+            std::filesystem::remove(wine.unpacked() / "freesansbold.ttf");
+        }
+        Program program =
+            wine.start_from_the_desktop(asked.screensaver ? wine.screensaver() : wine.program(), asked.arguments);
+        std::optional<MessageBoxWords> box;
+        ASSERT_TRUE(eventually([&] { return (box = message_box(wine)) && !box->text.empty(); }, 30s))
+            << "no message box";
+        EXPECT_EQ(box->title, "Animações");
         for (const std::string& words : asked.told) {
-            EXPECT_NE(text.find(words), std::string::npos) << words << " not in\n" << text;
+            EXPECT_NE(box->text.find(words), std::string::npos) << words << " not in\n" << box->text;
         }
-        for (const char* linux_only : {"--root", "XSCREENSAVER_WINDOW", "SIGTERM", "try --help"}) {
-            EXPECT_EQ(text.find(linux_only), std::string::npos) << linux_only << " in\n" << text;
+        for (const char* not_here :
+             {"animacoes:", "Usage", "try --help", "--root", "XSCREENSAVER_WINDOW", "SIGTERM", "data\\"}) {
+            EXPECT_EQ(box->text.find(not_here), std::string::npos) << not_here << " in\n" << box->text;
         }
-        press_in(server, find_window_captioned(server, "animacoes"), "Return");
+        EXPECT_EQ(find_window_captioned(server, MENU_CAPTION), 0u) << "a window stands behind the box";
+        const XWindow shown = find_window_captioned(server, "Animações");
+        EXPECT_NE(shown, 0u) << "no box captioned so on the X server";
+        press_in(server, shown, "Return");
         EXPECT_EQ(program.wait_for_exit(30s), asked.status);
     }
 }
@@ -191,6 +209,44 @@ TEST(Windows, TheConsoleGetsTheVersionAndTheHelpAndAnUnknownArgumentEndsWithTwo)
     const Wine::Answer unknown = wine.answer({"--bogus"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.errors.find("unknown argument \"--bogus\""), std::string::npos) << unknown.errors;
+}
+
+// What Windows tells of each of the zip's binaries (their properties, Task Manager): its own file's
+// name, the product's, what it is, in the language its one string table and its translation name,
+// Brazilian Portuguese as the strings are; the name Windows lists the screensaver by; and a manifest
+// that takes paths past MAX_PATH besides its DPI awareness.
+TEST(Windows, EachBinaryNamesItselfInItsVersionInformationAndItsManifestTakesLongPaths) {
+    XServer server;
+    Wine wine(server);
+    const struct {
+        std::filesystem::path binary;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {wine.program(), "animacoes.exe", "Animações"},
+        {wine.screensaver(), "animacoes.scr", "Proteção de tela Animações"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VersionInformation version = version_information(resource_of(c.binary, 16, 1));
+        ASSERT_EQ(version.tables.size(), 1u);
+        EXPECT_EQ(version.tables.begin()->first, "041604B0");
+        EXPECT_EQ(version.translations, std::vector<std::uint32_t>{0x04B00416});
+        const std::map<std::string, std::string>& strings = version.tables.begin()->second;
+        auto string = [&](const char* key) { return strings.contains(key) ? strings.at(key) : "(none)"; };
+        EXPECT_EQ(string("OriginalFilename"), c.name);
+        EXPECT_EQ(string("InternalName"), c.name);
+        EXPECT_EQ(string("ProductName"), "Animações");
+        EXPECT_EQ(string("FileDescription"), c.description);
+        EXPECT_EQ(string("ProductVersion"), ANIMACOES_VERSION);
+        EXPECT_EQ(string_in_block(resource_of(c.binary, 6, 1), 1), "Animações");
+        const std::string manifest = resource_of(c.binary, 24, 1);
+        EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                                "true</longPathAware>"),
+                  std::string::npos)
+            << manifest;
+        EXPECT_NE(manifest.find(">PerMonitorV2,PerMonitor</dpiAwareness>"), std::string::npos) << manifest;
+    }
 }
 
 }  // namespace

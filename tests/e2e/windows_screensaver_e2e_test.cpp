@@ -124,7 +124,7 @@ TEST(WindowsScreensaver, ItsSettingsOrNoArgumentSayInAMessageBoxThatThereIsNothi
          {std::vector<std::string>{"/c"}, std::vector<std::string>{"/c:65552"}, std::vector<std::string>{}}) {
         Program program = wine.start(wine.screensaver(), arguments);
         XWindow box = 0;
-        ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "animacoes")) != 0; }, 30s))
+        ASSERT_TRUE(eventually([&] { return (box = find_window_captioned(server, "Animações")) != 0; }, 30s))
             << "no message box";
         press_in(server, box, "Return");
         EXPECT_EQ(program.wait_for_exit(30s), 0);

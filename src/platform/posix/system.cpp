@@ -11,13 +11,14 @@ namespace platform::system {
 
 void start_process() {}
 
-void tell(const char* line) { std::fprintf(stderr, "%s\n", line); }
+// The lines are English, as a terminal's are.
+void tell(const Message& line) { std::fprintf(stderr, "%s\n", line.english.c_str()); }
 
-void inform(const char* line) { std::printf("%s\n", line); }
+void inform(const Message& line) { std::printf("%s\n", line.english.c_str()); }
 
-void answer(const char* text) { std::fputs(text, stdout); }
+void answer(const Message& text) { std::fputs(text.english.c_str(), stdout); }
 
-void refuse(const char* line, const char*) { std::fprintf(stderr, "%s (try --help)\n", line); }
+void refuse(const Message& line, const Message&) { std::fprintf(stderr, "%s (try --help)\n", line.english.c_str()); }
 
 // The kernel lets a sleep end late by the thread's timer slack, 50 µs unless set; at its least,
 // 1 ns, it adds nothing to the timer's own lateness.

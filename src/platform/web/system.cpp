@@ -12,14 +12,15 @@ namespace platform::system {
 // the next (docs/performance.md, the page's start).
 void start_process() { emscripten_sleep(0); }
 
-// The page shows the program's last line on stderr if it fails to start.
-void tell(const char* line) { std::fprintf(stderr, "%s\n", line); }
+// The page shows the program's last line on stderr if it fails to start. The lines are English, as
+// a terminal's are.
+void tell(const Message& line) { std::fprintf(stderr, "%s\n", line.english.c_str()); }
 
-void inform(const char* line) { std::printf("%s\n", line); }
+void inform(const Message& line) { std::printf("%s\n", line.english.c_str()); }
 
-void answer(const char* text) { std::fputs(text, stdout); }
+void answer(const Message& text) { std::fputs(text.english.c_str(), stdout); }
 
-void refuse(const char* line, const char*) { std::fprintf(stderr, "%s\n", line); }
+void refuse(const Message& line, const Message&) { std::fprintf(stderr, "%s\n", line.english.c_str()); }
 
 void sharpen_sleeps() {}
 

@@ -75,11 +75,12 @@ public:
         return screensaver_start(argc, argv);
     }
 
-    const char* own_usage() const override { return screensaver_usage(); }
+    const Message* own_usage() const override { return &screensaver_usage(); }
 
-    std::optional<std::string> host_window_problem(unsigned long id) override {
+    std::optional<Message> host_window_problem(unsigned long id) override {
         if (!IsWindow(handle_of(id))) {
-            return "no window " + std::to_string(id) + " to draw in";
+            const std::string named = std::to_string(id);
+            return Message{"no window " + named + " to draw in", "Não há janela " + named + " onde desenhar"};
         }
         return std::nullopt;
     }

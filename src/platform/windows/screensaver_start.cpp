@@ -78,17 +78,33 @@ std::optional<SystemStart> screensaver_start(int argc, const char* const* argv) 
 }
 
 // Windows' own forms: the screensaver's letters, which Windows gives the .scr; nothing of X's
-// windows or of POSIX signals.
-const char* screensaver_usage() {
-    return "Usage: animacoes [--help | --version]\n"
-           "       animacoes [--animation celestial-bodies|fireworks]\n"
-           "       animacoes.scr [/s | /p HWND | /c]\n"
-           "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
-           "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
-           "--animation starts that animation at once, without the menu.\n"
-           "As a screensaver, animacoes.scr: /s shows the celestial bodies over the whole screen\n"
-           "until a key, a button or a move of the mouse; /p HWND draws them inside that window;\n"
-           "/c, or no argument, says that there is nothing to set.\n";
+// windows or of POSIX signals. A message box wraps its lines itself: each paragraph is one line.
+const Message& screensaver_usage() {
+    static const Message text{
+        "Usage: animacoes [--help | --version]\n"
+        "       animacoes [--animation celestial-bodies|fireworks]\n"
+        "       animacoes.scr [/s | /p HWND | /c]\n"
+        "A menu of two animations, celestial bodies drifting and fireworks rising.\n"
+        "Keys: 1 celestial bodies, 2 fireworks, Esc leave, F11 full screen.\n"
+        "--animation starts that animation at once, without the menu.\n"
+        "As a screensaver, animacoes.scr: /s shows the celestial bodies over the whole screen\n"
+        "until a key, a button or a move of the mouse; /p HWND draws them inside that window;\n"
+        "/c, or no argument, says that there is nothing to set.\n",
+        "Uso:\n"
+        "animacoes [--help | --version]\n"
+        "animacoes [--animation celestial-bodies|fireworks]\n"
+        "animacoes.scr [/s | /p HWND | /c]\n"
+        "\n"
+        "Um menu de duas animações: astros celestes à deriva e fogos de artifício subindo.\n"
+        "\n"
+        "Teclas: 1 astros celestes, 2 fogos de artifício, Esc sai, F11 tela cheia.\n"
+        "\n"
+        "--animation inicia essa animação de imediato, sem o menu.\n"
+        "\n"
+        "Como proteção de tela, animacoes.scr: /s mostra os astros celestes na tela inteira até uma tecla, um "
+        "botão ou um movimento do mouse; /p HWND os desenha dentro dessa janela; /c, ou nenhum argumento, diz "
+        "que não há nada a configurar.\n"};
+    return text;
 }
 
 }  // namespace platform::windows

@@ -2,6 +2,7 @@
 // own request.
 #pragma once
 
+#include "platform/message.h"
 #include "platform/system_start.h"
 
 #include <optional>
@@ -14,6 +15,6 @@ namespace platform::windows {
 std::optional<SystemStart> screensaver_start(int argc, const char* const* argv);
 
 // What --help says to a program that Windows may start as its screensaver.
-const char* screensaver_usage();
+const Message& screensaver_usage();
 
 }  // namespace platform::windows

@@ -65,12 +65,14 @@ void put_text(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
+// The program's message box: titled with its name as the Start menu shows it, and in the menu's
+// language.
 void box(const std::string& text, UINT icon) {
     std::string shown = text;
     while (!shown.empty() && shown.back() == '\n') {
         shown.pop_back();
     }
-    MessageBoxW(nullptr, utf16(shown.c_str()).c_str(), L"animacoes", MB_OK | icon);
+    MessageBoxW(nullptr, utf16(shown.c_str()).c_str(), L"Animações", MB_OK | icon);
 }
 
 }  // namespace
@@ -95,30 +97,33 @@ void start_process() {
     system_state().stderr_shown = err;
 }
 
-void tell(const char* line) {
+// A console's lines are English, the same as Linux's and the documentation's, for whoever types the
+// options or reads them from a script; a box is where a user of the desktop meets the program's
+// words, in the menu's Portuguese.
+void tell(const Message& line) {
     if (system_state().stderr_shown) {
-        put_text(stderr, std::string(line) + "\n");
+        put_text(stderr, line.english + "\n");
         return;
     }
-    box(line, MB_ICONERROR);
+    box(line.portuguese, MB_ICONERROR);
 }
 
-void inform(const char* line) { box(line, MB_ICONINFORMATION); }
+void inform(const Message& line) { box(line.portuguese, MB_ICONINFORMATION); }
 
-void answer(const char* text) {
+void answer(const Message& text) {
     if (system_state().stdout_shown) {
-        put_text(stdout, text);
+        put_text(stdout, text.english);
         return;
     }
-    box(text, MB_ICONINFORMATION);
+    box(text.portuguese, MB_ICONINFORMATION);
 }
 
-void refuse(const char* line, const char* usage) {
+void refuse(const Message& line, const Message& usage) {
     if (system_state().stderr_shown) {
-        put_text(stderr, std::string(line) + " (try --help)\n");
+        put_text(stderr, line.english + " (try --help)\n");
         return;
     }
-    box(std::string(line) + "\n\n" + usage, MB_ICONERROR);
+    box(line.portuguese + "\n\n" + usage.portuguese, MB_ICONERROR);
 }
 
 void sharpen_sleeps() {

@@ -24,7 +24,8 @@ int end_on_drawing_error(Display* display, XErrorEvent* error) {
     }
     char text[128];
     XGetErrorText(display, error->error_code, text, sizeof text);
-    end_at_once((std::string("the window drawn in refuses the drawing: ") + text).c_str());
+    end_at_once({std::string("the window drawn in refuses the drawing: ") + text,
+                 std::string("A janela em que se desenha recusa o desenho: ") + text});
 }
 
 struct DisplayCloser {
@@ -43,22 +44,25 @@ unsigned long X11Door::default_host_window() {
 }
 
 // It names no window of the display, or an input-only one.
-std::optional<std::string> X11Door::host_window_problem(unsigned long id) {
-    char named[32];
-    std::snprintf(named, sizeof named, "0x%lx", id);
+std::optional<Message> X11Door::host_window_problem(unsigned long id) {
+    char hexadecimal[32];
+    std::snprintf(hexadecimal, sizeof hexadecimal, "0x%lx", id);
+    const std::string named = hexadecimal;
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     if (!display) {
-        return std::string("cannot open the X display to draw in window ") + named;
+        return Message{"cannot open the X display to draw in window " + named,
+                       "Não foi possível abrir a tela do X para desenhar na janela " + named};
     }
     const XErrorHandler before = XSetErrorHandler(ignore_error);
     XWindowAttributes attributes{};
     const Status found = XGetWindowAttributes(display.get(), id, &attributes);
     XSetErrorHandler(before);
     if (!found) {
-        return std::string("no window ") + named + " on the X display";
+        return Message{"no window " + named + " on the X display", "Não há janela " + named + " na tela do X"};
     }
     if (attributes.c_class == InputOnly) {
-        return std::string("window ") + named + " is input-only and cannot be drawn in";
+        return Message{"window " + named + " is input-only and cannot be drawn in",
+                       "A janela " + named + " só recebe entrada e não pode ser desenhada"};
     }
     return std::nullopt;
 }

@@ -11,7 +11,7 @@ namespace {
 // Xlib calls this on any request that finds the connection gone, and ends the process itself
 // if it returns. Its default handler calls exit(), whose clean-up would ask the dead server to
 // destroy the window and wait for its answer for ever; nothing may touch the connection now.
-int end_on_io_error(Display*) { end_at_once(CONNECTION_LOST); }
+int end_on_io_error(Display*) { end_at_once(connection_lost()); }
 
 }  // namespace
 

@@ -23,7 +23,7 @@ public:
     const char* host_video_driver() const override { return "x11"; }
     const char* screensaver_window_variable() const override { return "XSCREENSAVER_WINDOW"; }
     unsigned long default_host_window() override;
-    std::optional<std::string> host_window_problem(unsigned long id) override;
+    std::optional<Message> host_window_problem(unsigned long id) override;
 };
 
 class X11Window final : public DoorWindow {

@@ -29,15 +29,18 @@ std::vector<std::string> preview_arguments(const std::filesystem::path& handle_f
 
 }  // namespace
 
-std::string message_box_text(const Wine& wine) {
+std::optional<MessageBoxWords> message_box(const Wine& wine) {
     const std::filesystem::path tool = copied(wine, "message_box_text.exe");
     const std::filesystem::path answer = wine.unpacked() / "box";
     std::filesystem::remove(answer);
     if (wine.run({tool.string(), "Z:" + answer.string()}) != 0) {
-        return {};
+        return std::nullopt;
     }
     std::ifstream in(answer, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    MessageBoxWords words;
+    std::getline(in, words.title);
+    words.text.assign(std::istreambuf_iterator<char>(in), {});
+    return words;
 }
 
 WineDesktop::WineDesktop(XServer& server, Wine& wine, int width, int height)

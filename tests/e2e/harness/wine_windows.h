@@ -12,8 +12,13 @@
 
 namespace e2e {
 
-// The text of the program's message box on the prefix's desktop, once it shows; empty till then.
-std::string message_box_text(const Wine& wine);
+// What a message box on the prefix's desktop says, read from its window, once it shows: its title
+// and its text.
+struct MessageBoxWords {
+    std::string title;
+    std::string text;
+};
+std::optional<MessageBoxWords> message_box(const Wine& wine);
 
 // Wine's own desktop (explorer /desktop=NAME,WxH), where Wine draws every window's frame as Windows
 // does, its title bar of the window's style at the DPI; a program started inside it, and what
