@@ -24,10 +24,31 @@ namespace {
 using namespace e2e;
 
 const std::string UNINSTALL_KEY = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\animacoes";
-const std::string SETUP_CAPTION = "Animações Setup";
 // A folder of the user's choosing, with a letter beyond ASCII (no space: Wine would quote it, and
 // NSIS reads /D= unquoted, as Windows' console passes it).
 const std::string OWN_FOLDER = "C:\\Jogos\\Animações";
+
+// The setup's pages in a language of Windows' (Wine's, from the locale): the locale, the setup's
+// caption, the titles of the pages the tests wait for, and the box that offers the install of the
+// other scope, all users' in the default folder, line breaks as spaces.
+struct Language {
+    const char* locale;
+    std::string caption;
+    std::string welcome;
+    std::string users;
+    std::string folder;
+    std::string finish;
+    std::string offer;
+};
+
+const Language ENGLISH{"C.UTF-8",
+                       "Animações Setup",
+                       "Welcome to Animações Setup",
+                       "Choose Users",
+                       "Choose Install Location",
+                       "Completing Animações Setup",
+                       "Animações is already installed for all users, in: C:\\Program Files\\animacoes  Upgrade that "
+                       "install? (No: install it for the current user alone as well.)"};
 
 // Where each scope puts the program by default, its shortcut and its entry.
 struct Scope {
@@ -141,7 +162,7 @@ std::vector<std::string> leftovers(const Wine& wine) {
 
 // The setup's own window on the server, or the box it shows over it: the shown window nearest the
 // top whose caption is the setup's (its pages after the first add a space).
-XWindow topmost_setup_window(XServer& server) {
+XWindow topmost_setup_window(XServer& server, const std::string& caption) {
     Display* display = server.connection();
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -155,7 +176,7 @@ XWindow topmost_setup_window(XServer& server) {
         if (XGetWindowAttributes(display, children[i - 1], &attributes) && attributes.map_state == IsViewable &&
             platform::x11::x11_text(display, children[i - 1], XInternAtom(display, "_NET_WM_NAME", False),
                                     XInternAtom(display, "UTF8_STRING", False), 4096)
-                .starts_with(SETUP_CAPTION)) {
+                .starts_with(caption)) {
             found = children[i - 1];
         }
     }
@@ -168,8 +189,9 @@ XWindow topmost_setup_window(XServer& server) {
 // The setup by its pages, as a user goes through them with the keyboard.
 class SetupPages {
 public:
-    SetupPages(XServer& server, const Wine& wine, const std::vector<std::string>& switches)
-        : server_(server), wine_(wine), setup_(wine.start(windows_installer(), switches)) {}
+    SetupPages(XServer& server, const Wine& wine, const std::vector<std::string>& switches,
+               const Language& language = ENGLISH)
+        : server_(server), wine_(wine), language_(language), setup_(start(server, wine, switches, language)) {}
 
     // What the dialogs say once `text` is among it; empty past the limit.
     std::string wait_for(const std::string& text) {
@@ -182,14 +204,14 @@ public:
     }
 
     void press(const char* key, std::initializer_list<const char*> modifiers = {}) {
-        const XWindow window = topmost_setup_window(server_);
+        const XWindow window = topmost_setup_window(server_, language_.caption);
         ASSERT_NE(window, 0u);
         press_in(server_, window, key, modifiers);
     }
 
     // The folder that the folder page proposes, once it shows.
     std::string proposed_folder() {
-        const std::string texts = wait_for("Choose Install Location");
+        const std::string texts = wait_for(language_.folder);
         const std::string edit = "\tEdit\t";
         const std::size_t at = texts.find(edit);
         if (at == std::string::npos) {
@@ -201,26 +223,37 @@ public:
 
     // Welcome, the licence and the choice of a scope, as they are: to the folder page.
     void to_the_folder_page() {
-        wait_for("Welcome to Animações Setup");
+        wait_for(language_.welcome);
         press("Return");
-        wait_for("I &Agree");
+        wait_for("\tRichEdit20W\t");
         press("Return");
-        wait_for("Choose Users");
+        wait_for(language_.users);
         press("Return");
     }
 
     // From the folder page: installs, and on the last page leaves the program unstarted.
     void install_and_finish() {
         press("Return");
-        wait_for("Completing Animações Setup");
+        wait_for(language_.finish);
+        // Its box "Run Animações" (Alt+R), ticked, untick.
         press("r", {"Alt_L"});
         press("Return");
         EXPECT_TRUE(wine_.wait_for_its_processes(60s));
     }
 
 private:
+    static Program start(XServer& server, const Wine& wine, const std::vector<std::string>& switches,
+                         const Language& language) {
+        std::vector<std::string> environment = wine.environment();
+        environment.push_back(std::string("LC_ALL=") + language.locale);
+        std::vector<std::string> words{windows_installer().string()};
+        words.insert(words.end(), switches.begin(), switches.end());
+        return Program(server, "wine", environment, words);
+    }
+
     XServer& server_;
     const Wine& wine_;
+    const Language& language_;
     Program setup_;
 };
 
@@ -286,10 +319,7 @@ TEST(InstallerUpgrade, ChoosingTheOtherScopeOnThePagesOffersTheInstallThere) {
         SCOPED_TRACE(upgrade ? "yes: upgrade it" : "no: install apart");
         SetupPages pages(server, wine, {"/CurrentUser"});
         pages.to_the_folder_page();
-        const std::string box = pages.wait_for("Upgrade that install?");
-        EXPECT_NE(box.find("Animações is already installed for all users, in: " + everyone.default_folder),
-                  std::string::npos)
-            << box;
+        pages.wait_for(ENGLISH.offer);
         pages.press(upgrade ? "Return" : "n");
         EXPECT_EQ(pages.proposed_folder(), upgrade ? everyone.default_folder : user.default_folder);
         pages.install_and_finish();
@@ -299,6 +329,30 @@ TEST(InstallerUpgrade, ChoosingTheOtherScopeOnThePagesOffersTheInstallThere) {
         } else {
             expect_installed(wine, user, user.default_folder);
         }
+    }
+}
+
+// The box that offers the other scope's install speaks the pages' language: Brazilian or European
+// Portuguese, as Windows' language is.
+TEST(InstallerUpgrade, TheOtherScopesBoxSpeaksThePagesLanguage) {
+    const std::vector<Language> languages{
+        {"pt_BR.UTF-8", "Instalação do Animações", "Bem-vindo ao Instalador do Animações", "Escolher Usuários",
+         "Escolha o Local da Instalação", "Completando a instalação do Animações",
+         "Animações já está instalado para todos os usuários, em: C:\\Program Files\\animacoes  Atualizar essa "
+         "instalação? (Não: instalar também só para o usuário atual.)"},
+        {"pt_PT.UTF-8", "Instalação de Animações", "Bem vindo ao Assistente de Instalação do Animações",
+         "Escolha utilizadores", "Escolha do Local da Instalação", "Concluindo o Assistente de Instalação do Animações",
+         "Animações já está instalado para todos os utilizadores, em: C:\\Program Files\\animacoes  Atualizar "
+         "essa instalação? (Não: instalar também só para o utilizador atual.)"},
+    };
+    XServer server;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.locale);
+        Wine wine(server);
+        ASSERT_EQ(setup(wine, {"/S"}), 0);
+        SetupPages pages(server, wine, {"/CurrentUser"}, language);
+        pages.to_the_folder_page();
+        pages.wait_for(language.offer);
     }
 }
 
