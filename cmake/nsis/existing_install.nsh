@@ -18,8 +18,9 @@
 ;   the folder page proposes the same. A scope's install is upgraded where it is: another folder is
 ;   refused (uninstall it to move it), and so is the other scope's install's folder.
 
-; 1.4.0's own key, CPack's, under the publisher's.
-!define EARLIER_KEY "Software\${PUBLISHER}\animacoes"
+; 1.4.0's own key, CPack's, under its publisher's.
+!define EARLIER_PUBLISHER_KEY "Software\animacoes developers"
+!define EARLIER_KEY "${EARLIER_PUBLISHER_KEY}\animacoes"
 
 Var GivenFolder
 Var NamedScope
@@ -249,6 +250,8 @@ Function DirectoryPagePre
       StrCpy $INSTDIR $R0
     ${Else}
       MessageBox MB_YESNO|MB_ICONEXCLAMATION "$(UPGRADE_NEEDS_ADMINISTRATOR)" IDYES apart
+      ; NSIS's status for a setup the user cancelled.
+      SetErrorLevel 1
       Quit
     ${EndIf}
   ${EndIf}
@@ -295,7 +298,7 @@ Function RemoveEarlierLayout
     ${Loop}
   ${EndIf}
   DeleteRegKey SHCTX "${EARLIER_KEY}"
-  DeleteRegKey /ifempty SHCTX "Software\${PUBLISHER}"
+  DeleteRegKey /ifempty SHCTX "${EARLIER_PUBLISHER_KEY}"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 FunctionEnd
 
