@@ -302,8 +302,10 @@ Function RemoveEarlierLayout
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 FunctionEnd
 
-; un.onInit, after MULTIUSER_UNINIT: the scope whose entry names this uninstaller's folder, whose
+; un.onInit, before MULTIUSER_UNINIT: the scope whose entry names this uninstaller's folder, whose
 ; entry and shortcut it removes with its files; none where no entry names it (its files alone).
+; Refused to a user who is no administrator where it is the install for all users, before
+; MultiUser's own refusal of /AllUsers (in English, and a box even when silent).
 Var OwnScope
 Function un.OwnScope
   StrCpy $OwnScope ""
@@ -313,12 +315,13 @@ Function un.OwnScope
   Call un.SameFolder
   Pop $1
   ${If} $1 == 1
-    !insertmacro ADMINISTRATOR $1
-    ${If} $1 == 0
+    UserInfo::GetAccountType
+    Pop $1
+    ${If} $1 != "Admin"
+    ${AndIf} $1 != "Power"
       MessageBox MB_OK|MB_ICONSTOP "$(UNINSTALL_NEEDS_ADMINISTRATOR)" /SD IDOK
       Abort
     ${EndIf}
-    Call un.MultiUser.InstallMode.AllUsers
     StrCpy $OwnScope "AllUsers"
   ${Else}
     !insertmacro EXISTING_FOLDER HKCU $0
@@ -326,9 +329,16 @@ Function un.OwnScope
     Push $0
     Call un.SameFolder
     Pop $1
-    ${If} $1 == 1
-      Call un.MultiUser.InstallMode.CurrentUser
-      StrCpy $OwnScope "CurrentUser"
-    ${EndIf}
+    ${IfThen} $1 == 1 ${|} StrCpy $OwnScope "CurrentUser" ${|}
+  ${EndIf}
+FunctionEnd
+
+; un.onInit, after MULTIUSER_UNINIT: the shell's context (SHCTX, the Start menu) of that scope,
+; whatever MultiUser took from the registry or the command line.
+Function un.OwnScopeContext
+  ${If} $OwnScope == "AllUsers"
+    Call un.MultiUser.InstallMode.AllUsers
+  ${ElseIf} $OwnScope == "CurrentUser"
+    Call un.MultiUser.InstallMode.CurrentUser
   ${EndIf}
 FunctionEnd
