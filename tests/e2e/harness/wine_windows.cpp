@@ -1,5 +1,6 @@
 // Windows' own windows under Wine as Windows itself tells them, through the test's small Windows
-// programs (message_box_text.exe, window_rect.exe, preview_window.exe, which make windows builds).
+// programs (message_box_text.exe, window_texts.exe, window_rect.exe, preview_window.exe, which
+// make windows builds).
 #include "wine_windows.h"
 
 #include <fstream>
@@ -41,6 +42,17 @@ std::optional<MessageBoxWords> message_box(const Wine& wine) {
     std::getline(in, words.title);
     words.text.assign(std::istreambuf_iterator<char>(in), {});
     return words;
+}
+
+std::string window_texts(const Wine& wine) {
+    const std::filesystem::path tool = copied(wine, "window_texts.exe");
+    const std::filesystem::path answer = wine.unpacked() / "texts";
+    std::filesystem::remove(answer);
+    if (wine.run({tool.string(), "Z:" + answer.string()}) != 0) {
+        return {};
+    }
+    std::ifstream in(answer, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 WineDesktop::WineDesktop(XServer& server, Wine& wine, int width, int height)

@@ -1,5 +1,6 @@
 // Windows' own windows under Wine as Windows itself tells them, through the test's small Windows
-// programs (message_box_text.exe, window_rect.exe, preview_window.exe, which make windows builds).
+// programs (message_box_text.exe, window_texts.exe, window_rect.exe, preview_window.exe, which
+// make windows builds).
 #pragma once
 
 #include "program.h"
@@ -19,6 +20,10 @@ struct MessageBoxWords {
     std::string text;
 };
 std::optional<MessageBoxWords> message_box(const Wine& wine);
+
+// What every shown dialog on the prefix's desktop says (window_texts.exe): a line with each one's
+// caption, then a line a control, "\tCLASS\tTEXT", line breaks in a text as spaces.
+std::string window_texts(const Wine& wine);
 
 // Wine's own desktop (explorer /desktop=NAME,WxH), where Wine draws every window's frame as Windows
 // does, its title bar of the window's style at the DPI; a program started inside it, and what
