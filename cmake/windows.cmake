@@ -81,6 +81,8 @@ set(CPACK_ANIMACOES_WINDOWS_VERSION ${ANIMACOES_WINDOWS_VERSION})
 # The installer is cmake/nsis/NSIS.template.in, in place of CPack's own: the choice of the current
 # user or all users, one Start menu shortcut, Windows' language, version information.
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/nsis)
+# The script's own includes, beside it.
+set(CPACK_ANIMACOES_NSIS_INCLUDES ${CMAKE_SOURCE_DIR}/cmake/nsis)
 # The name of the Start menu's shortcut and of the program in Settings.
 set(CPACK_NSIS_DISPLAY_NAME "Animações")
 set(CPACK_NSIS_MUI_ICON ${ANIMACOES_ICON})

@@ -1,0 +1,350 @@
+// The Windows installer and uninstaller under Wine while the program of the install runs, as the
+// program from its Start menu shortcut or as Windows' screensaver: silently they refuse with a
+// non-zero status and change nothing; by the pages they ask, in the page's language, to close it.
+#include "expect.h"
+#include "harness.h"
+#include "wine.h"
+#include "wine_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+const std::string UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\animacoes";
+const std::string INSTALL_FOLDER = "C:\\Program Files\\animacoes";
+
+std::filesystem::path installed(const Wine& wine) { return wine.drive_c() / "Program Files" / "animacoes"; }
+
+std::filesystem::path shortcut(const Wine& wine) {
+    return wine.drive_c() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Animações.lnk";
+}
+
+std::string bytes_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file under the folder by its relative path, with its bytes.
+std::map<std::string, std::string> files_of(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(folder)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), folder).string()] = bytes_of(entry.path());
+        }
+    }
+    return files;
+}
+
+// A value of a key as `reg export` writes it ("name"="value", its backslashes and quotes escaped).
+std::string registry_value(const std::string& key, const std::string& name) {
+    const std::string start = "\"" + name + "\"=\"";
+    const std::size_t at = key.find(start);
+    std::string value;
+    if (at == std::string::npos) {
+        return value;
+    }
+    for (std::size_t i = at + start.size(); i < key.size() && key[i] != '"'; ++i) {
+        if (key[i] == '\\' && i + 1 < key.size()) {
+            ++i;
+        }
+        value += key[i];
+    }
+    return value;
+}
+
+// A Windows command line as its words, which Wine joins again the same way: a quoted one whole,
+// the rest at their spaces.
+std::vector<std::string> command_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ' ' && !quoted) {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// Waits until no uninstaller copy of NSIS's (in %TEMP%\~nsu*.tmp) runs in the prefix, such as the
+// one that `Uninstall.exe /S` leaves running as it ends; false past the limit.
+bool uninstaller_copies_end(const Wine& wine, std::chrono::milliseconds limit) {
+    const std::string prefix = wine.environment().front();
+    return eventually(
+        [&] {
+            for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+                std::ifstream command(entry.path() / "cmdline");
+                const std::string words(std::istreambuf_iterator<char>(command), {});
+                if (words.find("~nsu") == std::string::npos) {
+                    continue;
+                }
+                std::ifstream environ(entry.path() / "environ");
+                for (std::string variable; std::getline(environ, variable, '\0');) {
+                    if (variable == prefix) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        },
+        limit);
+}
+
+// Installed for all users, silently, as the tests' start.
+void install(const Wine& wine) { ASSERT_EQ(wine.run({windows_installer().string(), "/S"}, 120s), 0); }
+
+// The program of the install, running: the program itself, from its Start menu shortcut as a click
+// there starts it, or the screensaver, as Windows starts it (animacoes.scr /s); ended by a key.
+class RunningProgram {
+public:
+    RunningProgram(XServer& server, const Wine& wine, bool screensaver) : server_(server) {
+        if (screensaver) {
+            program_ = std::make_unique<Program>(server, "wine", wine.environment(),
+                                                 std::vector<std::string>{INSTALL_FOLDER + "\\animacoes.scr", "/s"});
+            shown_ = program_->wait_for_window();
+        } else {
+            program_ = std::make_unique<Program>(server, "wine", wine.environment(),
+                                                 std::vector<std::string>{"start", "/unix", shortcut(wine).string()});
+            shown_ = eventually([&] { return (window_ = find_window_captioned(server, MENU_CAPTION)) != 0; }, 30s);
+        }
+    }
+
+    bool shown() const { return shown_; }
+
+    bool end() {
+        if (window_ == 0) {
+            program_->press("Escape");
+            return program_->wait_for_exit(10s) == 0;
+        }
+        press_in(server_, window_, "Escape");
+        return eventually([&] { return find_window_captioned(server_, MENU_CAPTION) == 0; }, 10s);
+    }
+
+private:
+    XServer& server_;
+    std::unique_ptr<Program> program_;
+    XWindow window_ = 0;
+    bool shown_ = false;
+};
+
+struct Running {
+    const char* name;
+    bool screensaver;
+};
+
+const Running RUNNING[] = {{"the program", false}, {"the screensaver", true}};
+
+// What the install is at one moment: its files, its entry in Settings, its shortcut.
+struct InstallState {
+    std::map<std::string, std::string> files;
+    std::string entry;
+    bool has_shortcut;
+
+    explicit InstallState(const Wine& wine)
+        : files(files_of(installed(wine))), entry(exported_key(wine, UNINSTALL_KEY)),
+          has_shortcut(std::filesystem::exists(shortcut(wine))) {}
+
+    bool operator==(const InstallState&) const = default;
+};
+
+// Silently, the uninstaller refuses while the program or the screensaver runs: the registry's
+// QuietUninstallString, which waits for the uninstall, ends with a non-zero status, and the
+// uninstaller that NSIS hands the work to (Uninstall.exe /S) refuses too; every file, the entry and
+// the shortcut stay. Once the program has ended, the same command removes all of it with status 0.
+TEST(InstallerWhileTheProgramRuns, ASilentUninstallRefusesWithANonZeroStatusAndLeavesAllThenRemovesAllOnceItEnds) {
+    for (const Running& running : RUNNING) {
+        SCOPED_TRACE(running.name);
+        XServer server;
+        Wine wine(server);
+        install(wine);
+        const InstallState before(wine);
+        ASSERT_TRUE(before.has_shortcut);
+        const std::string quiet = registry_value(before.entry, "QuietUninstallString");
+        ASSERT_NE(quiet.find("/S"), std::string::npos) << quiet;
+
+        RunningProgram program(server, wine, running.screensaver);
+        ASSERT_TRUE(program.shown());
+        EXPECT_NE(wine.run(command_words(quiet)), 0) << quiet;
+        EXPECT_TRUE(InstallState(wine) == before) << "the waiting form changed the install";
+        ASSERT_EQ(wine.run({(installed(wine) / "Uninstall.exe").string(), "/S"}), 0);
+        ASSERT_TRUE(uninstaller_copies_end(wine, 60s));
+        EXPECT_TRUE(InstallState(wine) == before) << "the uninstaller's copy changed the install";
+
+        ASSERT_TRUE(program.end());
+        EXPECT_EQ(wine.run(command_words(quiet)), 0) << quiet;
+        ASSERT_TRUE(wine.wait_for_its_processes(60s));
+        EXPECT_FALSE(std::filesystem::exists(installed(wine)));
+        EXPECT_FALSE(std::filesystem::exists(shortcut(wine)));
+        EXPECT_TRUE(exported_key(wine, UNINSTALL_KEY).empty());
+    }
+}
+
+// The uninstaller's pages in each language, and the box that its Uninstall button brings while the
+// program runs: what Windows' locale chooses.
+struct PageLanguage {
+    const char* locale;
+    const char* caption;
+    std::string text;
+};
+
+std::vector<PageLanguage> page_languages() {
+    return {
+        {"LC_ALL=en_US.UTF-8", "Animações Uninstall",
+         "Animações is running from " + INSTALL_FOLDER +
+             ". Close it and try again, or cancel to leave everything as it is."},
+        {"LC_ALL=pt_BR.UTF-8", "Desinstalação do Animações",
+         "O Animações está em execução em " + INSTALL_FOLDER +
+             ". Feche o programa e tente novamente, ou cancele para deixar tudo como está."},
+        {"LC_ALL=pt_PT.UTF-8", "Desinstalação de Animações",
+         "O Animações está a ser executado a partir de " + INSTALL_FOLDER +
+             ". Feche o programa e tente novamente, ou cancele para deixar tudo como está."},
+    };
+}
+
+// Wine names NSIS's windows with a space after some languages' captions.
+XWindow find_page(XServer& server, const std::string& caption) {
+    XWindow page = find_window_captioned(server, caption);
+    return page != 0 ? page : find_window_captioned(server, caption + " ");
+}
+
+// By the pages, as Settings starts the uninstaller (its UninstallString): while the program runs,
+// the Uninstall button brings a Retry/Cancel box in the page's language that names the program and
+// its folder; Cancel ends the uninstaller with everything left, Retry once the program has ended
+// removes all of it.
+TEST(InstallerWhileTheProgramRuns, TheUninstallersPagesAskToCloseTheProgramInTheirLanguageCancelLeavesAllRetryRemovesAll) {
+    XServer server;
+    Wine wine(server);
+    install(wine);
+    const InstallState before(wine);
+    const std::vector<std::string> uninstall = command_words(registry_value(before.entry, "UninstallString"));
+    RunningProgram program(server, wine, false);
+    ASSERT_TRUE(program.shown());
+
+    const std::vector<PageLanguage> languages = page_languages();
+    for (const PageLanguage& language : languages) {
+        SCOPED_TRACE(language.locale);
+        std::vector<std::string> environment = wine.environment();
+        environment.emplace_back(language.locale);
+        Program uninstaller(server, "wine", environment, uninstall);
+        XWindow page = 0;
+        ASSERT_TRUE(eventually([&] { return (page = find_page(server, language.caption)) != 0; }, 30s));
+        // The confirmation page: its default button is Uninstall.
+        press_in(server, page, "Return");
+        std::optional<RetryBox> box;
+        ASSERT_TRUE(eventually([&] { return (box = retry_box(wine)).has_value(); }, 30s)) << "no Retry/Cancel box";
+        EXPECT_EQ(box->text, language.text);
+        EXPECT_TRUE(box->caption.starts_with(language.caption)) << box->caption;
+
+        const bool last = &language == &languages.back();
+        if (!last) {
+            click_at(server, box->cancel_x, box->cancel_y);
+            EXPECT_TRUE(eventually([&] { return find_page(server, language.caption) == 0; }, 30s))
+                << "Cancel left the uninstaller open";
+            EXPECT_TRUE(InstallState(wine) == before) << "Cancel changed the install";
+            continue;
+        }
+        ASSERT_TRUE(program.end());
+        click_at(server, box->retry_x, box->retry_y);
+        EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(installed(wine)); }, 30s))
+            << "Retry left the install's folder";
+        // The last page's Close.
+        ASSERT_TRUE(eventually([&] { return (page = find_page(server, language.caption)) != 0; }, 10s));
+        press_in(server, page, "Return");
+        ASSERT_TRUE(wine.wait_for_its_processes(60s));
+        EXPECT_FALSE(std::filesystem::exists(shortcut(wine)));
+        EXPECT_TRUE(exported_key(wine, UNINSTALL_KEY).empty());
+    }
+}
+
+// An earlier build installed: the program and the DLLs differ from this build's by bytes that
+// Windows ignores at their end (a PE file's overlay), and Settings shows an earlier version.
+void stand_in_an_earlier_build(const Wine& wine) {
+    for (const char* file : {"animacoes.exe", "animacoes.scr", "SDL2.dll", "SDL2_ttf.dll"}) {
+        std::ofstream(installed(wine) / file, std::ios::binary | std::ios::app) << "an earlier build";
+    }
+    ASSERT_EQ(wine.run({"reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/t", "REG_SZ", "/d", "1.0.0", "/f"}),
+              0);
+}
+
+// Silently, an upgrade while the earlier build's program or screensaver runs refuses with a
+// non-zero status and leaves the earlier install whole, byte for byte; once the program has ended,
+// the same setup gives status 0 and every file is this build's.
+TEST(InstallerWhileTheProgramRuns, ASilentUpgradeRefusesWithANonZeroStatusAndLeavesTheEarlierInstallWholeThenUpgradesAll) {
+    for (const Running& running : RUNNING) {
+        SCOPED_TRACE(running.name);
+        XServer server;
+        Wine wine(server);
+        install(wine);
+        const std::map<std::string, std::string> this_build = files_of(installed(wine));
+        stand_in_an_earlier_build(wine);
+        const InstallState earlier(wine);
+        ASSERT_NE(earlier.files, this_build);
+
+        RunningProgram program(server, wine, running.screensaver);
+        ASSERT_TRUE(program.shown());
+        EXPECT_NE(wine.run({windows_installer().string(), "/S"}, 120s), 0);
+        EXPECT_TRUE(InstallState(wine) == earlier) << "a refused upgrade changed the install";
+
+        ASSERT_TRUE(program.end());
+        EXPECT_EQ(wine.run({windows_installer().string(), "/S"}, 120s), 0);
+        EXPECT_EQ(files_of(installed(wine)), this_build);
+        EXPECT_EQ(registry_value(exported_key(wine, UNINSTALL_KEY), "DisplayVersion"), ANIMACOES_VERSION);
+    }
+}
+
+// By the pages, the setup over an earlier build whose program runs asks, at its Install button, to
+// close it; Cancel ends the setup with the earlier install whole.
+TEST(InstallerWhileTheProgramRuns, AnUpgradeByThePagesAsksToCloseTheProgramAndCancelLeavesTheEarlierInstall) {
+    XServer server;
+    Wine wine(server);
+    install(wine);
+    stand_in_an_earlier_build(wine);
+    const InstallState earlier(wine);
+    RunningProgram program(server, wine, false);
+    ASSERT_TRUE(program.shown());
+
+    std::vector<std::string> environment = wine.environment();
+    environment.emplace_back("LC_ALL=en_US.UTF-8");
+    Program setup(server, "wine", environment, {windows_installer().string()});
+    std::optional<RetryBox> box;
+    // Welcome, licence, the choice of users, the folder: each page's default button leads on.
+    for (int page = 0; page < 8 && !box; ++page) {
+        XWindow window = 0;
+        ASSERT_TRUE(eventually([&] { return (window = find_page(server, "Animações Setup")) != 0; }, 30s));
+        press_in(server, window, "Return");
+        eventually([&] { return (box = retry_box(wine)).has_value(); }, 3s);
+    }
+    ASSERT_TRUE(box.has_value()) << "no Retry/Cancel box";
+    EXPECT_EQ(box->text, "Animações is running from " + INSTALL_FOLDER +
+                             ". Close it and try again, or cancel to leave everything as it is.");
+    click_at(server, box->cancel_x, box->cancel_y);
+    EXPECT_EQ(setup.wait_for_exit(30s), 1);
+    EXPECT_TRUE(InstallState(wine) == earlier) << "Cancel changed the install";
+    ASSERT_TRUE(program.end());
+}
+
+}  // namespace
