@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,8 @@ bool uninstaller_copies_end(const Wine& wine, std::chrono::milliseconds limit) {
 void install(const Wine& wine) { ASSERT_EQ(wine.run({windows_installer().string(), "/S"}, 120s), 0); }
 
 // The program of the install, running: the program itself, from its Start menu shortcut as a click
-// there starts it, or the screensaver, as Windows starts it (animacoes.scr /s); ended by a key.
+// there starts it, or the screensaver, as Windows starts it (animacoes.scr /s); ended by its close
+// button or a key.
 class RunningProgram {
 public:
     RunningProgram(XServer& server, const Wine& wine, bool screensaver) : server_(server) {
@@ -140,7 +142,8 @@ public:
             program_->press("Escape");
             return program_->wait_for_exit(10s) == 0;
         }
-        press_in(server_, window_, "Escape");
+        // Its close button: a key would go to the window that Windows holds active, maybe the box.
+        request_close_of(server_, window_);
         return eventually([&] { return find_window_captioned(server_, MENU_CAPTION) == 0; }, 10s);
     }
 
@@ -203,6 +206,40 @@ TEST(InstallerWhileTheProgramRuns, ASilentUninstallRefusesWithANonZeroStatusAndL
     }
 }
 
+// Windows' language for the prefix's programs, from the Unix locale that Wine reads. Wine names
+// files in the locale's character set, and where glibc has no such locale that is ASCII, which loses
+// the shortcut's "ç" and "õ": so each locale is built from Debian's sources (localedef) in a folder
+// of its own, where LOCPATH leads glibc. Removed when the object goes.
+class Locale {
+public:
+    explicit Locale(const std::string& name) : folder_(own_folder("locale")), name_(name) {
+        const std::string source = name.substr(0, name.find('.'));
+        if (wait_status(spawn({"localedef", "-i", source, "-f", "UTF-8", (folder_ / name).string()},
+                              inherited_environment()),
+                        60s) != 0) {
+            throw std::runtime_error("localedef could not build " + name);
+        }
+    }
+    ~Locale() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    Locale(const Locale&) = delete;
+    Locale& operator=(const Locale&) = delete;
+
+    // The prefix's environment with this locale in it.
+    std::vector<std::string> environment(const Wine& wine) const {
+        std::vector<std::string> variables = wine.environment();
+        variables.push_back("LOCPATH=" + folder_.string());
+        variables.push_back("LC_ALL=" + name_);
+        return variables;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string name_;
+};
+
 // The uninstaller's pages in each language, and the box that its Uninstall button brings while the
 // program runs: what Windows' locale chooses.
 struct PageLanguage {
@@ -213,13 +250,13 @@ struct PageLanguage {
 
 std::vector<PageLanguage> page_languages() {
     return {
-        {"LC_ALL=en_US.UTF-8", "Animações Uninstall",
+        {"en_US.UTF-8", "Animações Uninstall",
          "Animações is running from " + INSTALL_FOLDER +
              ". Close it and try again, or cancel to leave everything as it is."},
-        {"LC_ALL=pt_BR.UTF-8", "Desinstalação do Animações",
+        {"pt_BR.UTF-8", "Desinstalação do Animações",
          "O Animações está em execução em " + INSTALL_FOLDER +
              ". Feche o programa e tente novamente, ou cancele para deixar tudo como está."},
-        {"LC_ALL=pt_PT.UTF-8", "Desinstalação de Animações",
+        {"pt_PT.UTF-8", "Desinstalação de Animações",
          "O Animações está a ser executado a partir de " + INSTALL_FOLDER +
              ". Feche o programa e tente novamente, ou cancele para deixar tudo como está."},
     };
@@ -229,6 +266,22 @@ std::vector<PageLanguage> page_languages() {
 XWindow find_page(XServer& server, const std::string& caption) {
     XWindow page = find_window_captioned(server, caption);
     return page != 0 ? page : find_window_captioned(server, caption + " ");
+}
+
+// The Retry/Cancel box that Return on the NSIS window of that caption brings, on its last page or
+// after its pages: a key that comes before the window is Windows' active one goes nowhere under
+// Wine, so Return again while neither the box nor a later page shows.
+std::optional<RetryBox> return_until_the_box(XServer& server, const Wine& wine, const std::string& caption) {
+    std::optional<RetryBox> box;
+    for (int press = 0; press < 10 && !box; ++press) {
+        XWindow page = 0;
+        if (!eventually([&] { return (page = find_page(server, caption)) != 0; }, 30s)) {
+            break;
+        }
+        press_in(server, page, "Return");
+        eventually([&] { return (box = retry_box(wine)).has_value(); }, 3s);
+    }
+    return box;
 }
 
 // By the pages, as Settings starts the uninstaller (its UninstallString): while the program runs,
@@ -247,15 +300,11 @@ TEST(InstallerWhileTheProgramRuns, TheUninstallersPagesAskToCloseTheProgramInThe
     const std::vector<PageLanguage> languages = page_languages();
     for (const PageLanguage& language : languages) {
         SCOPED_TRACE(language.locale);
-        std::vector<std::string> environment = wine.environment();
-        environment.emplace_back(language.locale);
-        Program uninstaller(server, "wine", environment, uninstall);
-        XWindow page = 0;
-        ASSERT_TRUE(eventually([&] { return (page = find_page(server, language.caption)) != 0; }, 30s));
+        const Locale locale(language.locale);
+        Program uninstaller(server, "wine", locale.environment(wine), uninstall);
         // The confirmation page: its default button is Uninstall.
-        press_in(server, page, "Return");
-        std::optional<RetryBox> box;
-        ASSERT_TRUE(eventually([&] { return (box = retry_box(wine)).has_value(); }, 30s)) << "no Retry/Cancel box";
+        const std::optional<RetryBox> box = return_until_the_box(server, wine, language.caption);
+        ASSERT_TRUE(box.has_value()) << "no Retry/Cancel box";
         EXPECT_EQ(box->text, language.text);
         EXPECT_TRUE(box->caption.starts_with(language.caption)) << box->caption;
 
@@ -271,9 +320,15 @@ TEST(InstallerWhileTheProgramRuns, TheUninstallersPagesAskToCloseTheProgramInThe
         click_at(server, box->retry_x, box->retry_y);
         EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(installed(wine)); }, 30s))
             << "Retry left the install's folder";
-        // The last page's Close.
-        ASSERT_TRUE(eventually([&] { return (page = find_page(server, language.caption)) != 0; }, 10s));
-        press_in(server, page, "Return");
+        // The last page's Close, again while the page stays (a key before it is active goes nowhere).
+        for (int press = 0; press < 10; ++press) {
+            const XWindow page = find_page(server, language.caption);
+            if (page == 0) {
+                break;
+            }
+            press_in(server, page, "Return");
+            eventually([&] { return find_page(server, language.caption) == 0; }, 3s);
+        }
         ASSERT_TRUE(wine.wait_for_its_processes(60s));
         EXPECT_FALSE(std::filesystem::exists(shortcut(wine)));
         EXPECT_TRUE(exported_key(wine, UNINSTALL_KEY).empty());
@@ -327,17 +382,10 @@ TEST(InstallerWhileTheProgramRuns, AnUpgradeByThePagesAsksToCloseTheProgramAndCa
     RunningProgram program(server, wine, false);
     ASSERT_TRUE(program.shown());
 
-    std::vector<std::string> environment = wine.environment();
-    environment.emplace_back("LC_ALL=en_US.UTF-8");
-    Program setup(server, "wine", environment, {windows_installer().string()});
-    std::optional<RetryBox> box;
+    const Locale locale("en_US.UTF-8");
+    Program setup(server, "wine", locale.environment(wine), {windows_installer().string()});
     // Welcome, licence, the choice of users, the folder: each page's default button leads on.
-    for (int page = 0; page < 8 && !box; ++page) {
-        XWindow window = 0;
-        ASSERT_TRUE(eventually([&] { return (window = find_page(server, "Animações Setup")) != 0; }, 30s));
-        press_in(server, window, "Return");
-        eventually([&] { return (box = retry_box(wine)).has_value(); }, 3s);
-    }
+    const std::optional<RetryBox> box = return_until_the_box(server, wine, "Animações Setup");
     ASSERT_TRUE(box.has_value()) << "no Retry/Cancel box";
     EXPECT_EQ(box->text, "Animações is running from " + INSTALL_FOLDER +
                              ". Close it and try again, or cancel to leave everything as it is.");

@@ -53,10 +53,10 @@ std::optional<RetryBox> retry_box(const Wine& wine) {
     std::getline(in, box.caption);
     in >> box.retry_x >> box.retry_y >> box.cancel_x >> box.cancel_y;
     in.ignore(1);
-    box.text.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.eof()) {
+    if (!in) {
         return std::nullopt;
     }
+    box.text.assign(std::istreambuf_iterator<char>(in), {});
     return box;
 }
 
