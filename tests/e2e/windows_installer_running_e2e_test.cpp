@@ -118,21 +118,38 @@ bool uninstaller_copies_end(const Wine& wine, std::chrono::milliseconds limit) {
 // Installed for all users, silently, as the tests' start.
 void install(const Wine& wine) { ASSERT_EQ(wine.run({windows_installer().string(), "/S"}, 120s), 0); }
 
-// The program of the install, running: the program itself, from its Start menu shortcut as a click
-// there starts it, or the screensaver, as Windows starts it (animacoes.scr /s); ended by its close
-// button or a key.
+// How the program of the install runs: the program itself, from its Start menu shortcut as a click
+// there starts it; the screensaver, as Windows starts it (animacoes.scr /s); or the program by
+// another name of its folder (a link to it, as a junction or a mapped drive gives on Windows), which
+// the process list does not tell from another folder's program but its files in use do.
+enum class Started { by_its_shortcut, as_the_screensaver, by_another_path };
+
+struct Running {
+    const char* name;
+    Started started;
+};
+
+const Running RUNNING[] = {{"the program", Started::by_its_shortcut},
+                           {"the screensaver", Started::as_the_screensaver},
+                           {"the program by another path to its folder", Started::by_another_path}};
+
+// The program of the install, running, until its close button or a key ends it.
 class RunningProgram {
 public:
-    RunningProgram(XServer& server, const Wine& wine, bool screensaver) : server_(server) {
-        if (screensaver) {
-            program_ = std::make_unique<Program>(server, "wine", wine.environment(),
-                                                 std::vector<std::string>{INSTALL_FOLDER + "\\animacoes.scr", "/s"});
-            shown_ = program_->wait_for_window();
-        } else {
+    RunningProgram(XServer& server, const Wine& wine, Started started) : server_(server) {
+        if (started == Started::by_its_shortcut) {
             program_ = std::make_unique<Program>(server, "wine", wine.environment(),
                                                  std::vector<std::string>{"start", "/unix", shortcut(wine).string()});
             shown_ = eventually([&] { return (window_ = find_window_captioned(server, MENU_CAPTION)) != 0; }, 30s);
+            return;
         }
+        std::vector<std::string> command{INSTALL_FOLDER + "\\animacoes.scr", "/s"};
+        if (started == Started::by_another_path) {
+            std::filesystem::create_directory_symlink(installed(wine), wine.drive_c() / "Jogos");
+            command = {"C:\\Jogos\\animacoes.exe"};
+        }
+        program_ = std::make_unique<Program>(server, "wine", wine.environment(), command);
+        shown_ = program_->wait_for_window();
     }
 
     bool shown() const { return shown_; }
@@ -153,13 +170,6 @@ private:
     XWindow window_ = 0;
     bool shown_ = false;
 };
-
-struct Running {
-    const char* name;
-    bool screensaver;
-};
-
-const Running RUNNING[] = {{"the program", false}, {"the screensaver", true}};
 
 // What the install is at one moment: its files, its entry in Settings, its shortcut.
 struct InstallState {
@@ -189,7 +199,7 @@ TEST(InstallerWhileTheProgramRuns, ASilentUninstallRefusesWithANonZeroStatusAndL
         const std::string quiet = registry_value(before.entry, "QuietUninstallString");
         ASSERT_NE(quiet.find("/S"), std::string::npos) << quiet;
 
-        RunningProgram program(server, wine, running.screensaver);
+        RunningProgram program(server, wine, running.started);
         ASSERT_TRUE(program.shown());
         EXPECT_NE(wine.run(command_words(quiet)), 0) << quiet;
         EXPECT_TRUE(InstallState(wine) == before) << "the waiting form changed the install";
@@ -294,7 +304,7 @@ TEST(InstallerWhileTheProgramRuns, TheUninstallersPagesAskToCloseTheProgramInThe
     install(wine);
     const InstallState before(wine);
     const std::vector<std::string> uninstall = command_words(registry_value(before.entry, "UninstallString"));
-    RunningProgram program(server, wine, false);
+    RunningProgram program(server, wine, Started::by_its_shortcut);
     ASSERT_TRUE(program.shown());
 
     const std::vector<PageLanguage> languages = page_languages();
@@ -359,7 +369,7 @@ TEST(InstallerWhileTheProgramRuns, ASilentUpgradeRefusesWithANonZeroStatusAndLea
         const InstallState earlier(wine);
         ASSERT_NE(earlier.files, this_build);
 
-        RunningProgram program(server, wine, running.screensaver);
+        RunningProgram program(server, wine, running.started);
         ASSERT_TRUE(program.shown());
         EXPECT_NE(wine.run({windows_installer().string(), "/S"}, 120s), 0);
         EXPECT_TRUE(InstallState(wine) == earlier) << "a refused upgrade changed the install";
@@ -372,27 +382,40 @@ TEST(InstallerWhileTheProgramRuns, ASilentUpgradeRefusesWithANonZeroStatusAndLea
 }
 
 // By the pages, the setup over an earlier build whose program runs asks, at its Install button, to
-// close it; Cancel ends the setup with the earlier install whole.
+// close it, naming the program, or where the process list does not tell it, the file in use; Cancel
+// ends the setup with the earlier install whole.
 TEST(InstallerWhileTheProgramRuns, AnUpgradeByThePagesAsksToCloseTheProgramAndCancelLeavesTheEarlierInstall) {
     XServer server;
     Wine wine(server);
     install(wine);
     stand_in_an_earlier_build(wine);
     const InstallState earlier(wine);
-    RunningProgram program(server, wine, false);
-    ASSERT_TRUE(program.shown());
-
     const Locale locale("en_US.UTF-8");
-    Program setup(server, "wine", locale.environment(wine), {windows_installer().string()});
-    // Welcome, licence, the choice of users, the folder: each page's default button leads on.
-    const std::optional<RetryBox> box = return_until_the_box(server, wine, "Animações Setup");
-    ASSERT_TRUE(box.has_value()) << "no Retry/Cancel box";
-    EXPECT_EQ(box->text, "Animações is running from " + INSTALL_FOLDER +
-                             ". Close it and try again, or cancel to leave everything as it is.");
-    click_at(server, box->cancel_x, box->cancel_y);
-    EXPECT_EQ(setup.wait_for_exit(30s), 1);
-    EXPECT_TRUE(InstallState(wine) == earlier) << "Cancel changed the install";
-    ASSERT_TRUE(program.end());
+    for (const Started started : {Started::by_its_shortcut, Started::by_another_path}) {
+        SCOPED_TRACE(started == Started::by_its_shortcut ? "its shortcut" : "another path");
+        RunningProgram program(server, wine, started);
+        ASSERT_TRUE(program.shown());
+        Program setup(server, "wine", locale.environment(wine), {windows_installer().string()});
+        // Welcome, licence, the choice of users, the folder: each page's default button leads on.
+        const std::optional<RetryBox> box = return_until_the_box(server, wine, "Animações Setup");
+        ASSERT_TRUE(box.has_value()) << "no Retry/Cancel box";
+        const std::string close = "Close it and try again, or cancel to leave everything as it is.";
+        if (started == Started::by_its_shortcut) {
+            EXPECT_EQ(box->text, "Animações is running from " + INSTALL_FOLDER + ". " + close);
+        } else {
+            const std::string in_use = " is in use. Close the program that uses it and try again, or cancel to "
+                                       "leave everything as it is.";
+            bool named = false;
+            for (const char* file : {"animacoes.exe", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf"}) {
+                named = named || box->text == INSTALL_FOLDER + "\\" + file + in_use;
+            }
+            EXPECT_TRUE(named) << box->text;
+        }
+        click_at(server, box->cancel_x, box->cancel_y);
+        EXPECT_EQ(setup.wait_for_exit(30s), 1);
+        EXPECT_TRUE(InstallState(wine) == earlier) << "Cancel changed the install";
+        ASSERT_TRUE(program.end());
+    }
 }
 
 }  // namespace
