@@ -178,7 +178,8 @@ struct InstallState {
     bool has_shortcut;
 
     explicit InstallState(const Wine& wine)
-        : files(files_of(installed(wine))), entry(exported_key(wine, UNINSTALL_KEY)),
+        : files(files_of(installed(wine))),
+          entry(exported_key(wine, UNINSTALL_KEY)),
           has_shortcut(std::filesystem::exists(shortcut(wine))) {}
 
     bool operator==(const InstallState&) const = default;
@@ -224,9 +225,9 @@ class Locale {
 public:
     explicit Locale(const std::string& name) : folder_(own_folder("locale")), name_(name) {
         const std::string source = name.substr(0, name.find('.'));
-        if (wait_status(spawn({"localedef", "-i", source, "-f", "UTF-8", (folder_ / name).string()},
-                              inherited_environment()),
-                        60s) != 0) {
+        if (wait_status(
+                spawn({"localedef", "-i", source, "-f", "UTF-8", (folder_ / name).string()}, inherited_environment()),
+                60s) != 0) {
             throw std::runtime_error("localedef could not build " + name);
         }
     }
@@ -298,7 +299,8 @@ std::optional<RetryBox> return_until_the_box(XServer& server, const Wine& wine, 
 // the Uninstall button brings a Retry/Cancel box in the page's language that names the program and
 // its folder; Cancel ends the uninstaller with everything left, Retry once the program has ended
 // removes all of it.
-TEST(InstallerWhileTheProgramRuns, TheUninstallersPagesAskToCloseTheProgramInTheirLanguageCancelLeavesAllRetryRemovesAll) {
+TEST(InstallerWhileTheProgramRuns,
+     TheUninstallersPagesAskToCloseTheProgramInTheirLanguageCancelLeavesAllRetryRemovesAll) {
     XServer server;
     Wine wine(server);
     install(wine);
@@ -351,14 +353,14 @@ void stand_in_an_earlier_build(const Wine& wine) {
     for (const char* file : {"animacoes.exe", "animacoes.scr", "SDL2.dll", "SDL2_ttf.dll"}) {
         std::ofstream(installed(wine) / file, std::ios::binary | std::ios::app) << "an earlier build";
     }
-    ASSERT_EQ(wine.run({"reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/t", "REG_SZ", "/d", "1.0.0", "/f"}),
-              0);
+    ASSERT_EQ(wine.run({"reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/t", "REG_SZ", "/d", "1.0.0", "/f"}), 0);
 }
 
 // Silently, an upgrade while the earlier build's program or screensaver runs refuses with a
 // non-zero status and leaves the earlier install whole, byte for byte; once the program has ended,
 // the same setup gives status 0 and every file is this build's.
-TEST(InstallerWhileTheProgramRuns, ASilentUpgradeRefusesWithANonZeroStatusAndLeavesTheEarlierInstallWholeThenUpgradesAll) {
+TEST(InstallerWhileTheProgramRuns,
+     ASilentUpgradeRefusesWithANonZeroStatusAndLeavesTheEarlierInstallWholeThenUpgradesAll) {
     for (const Running& running : RUNNING) {
         SCOPED_TRACE(running.name);
         XServer server;
@@ -399,17 +401,21 @@ TEST(InstallerWhileTheProgramRuns, AnUpgradeByThePagesAsksToCloseTheProgramAndCa
         // Welcome, licence, the choice of users, the folder: each page's default button leads on.
         const std::optional<RetryBox> box = return_until_the_box(server, wine, "Animações Setup");
         ASSERT_TRUE(box.has_value()) << "no Retry/Cancel box";
-        const std::string close = "Close it and try again, or cancel to leave everything as it is.";
         if (started == Started::by_its_shortcut) {
-            EXPECT_EQ(box->text, "Animações is running from " + INSTALL_FOLDER + ". " + close);
+            EXPECT_EQ(box->text, "Animações is running from " + INSTALL_FOLDER +
+                                     ". Close it and try again, or cancel to leave everything as it is.");
         } else {
-            const std::string in_use = " is in use. Close the program that uses it and try again, or cancel to "
-                                       "leave everything as it is.";
-            bool named = false;
-            for (const char* file : {"animacoes.exe", "SDL2.dll", "SDL2_ttf.dll", "freesansbold.ttf"}) {
-                named = named || box->text == INSTALL_FOLDER + "\\" + file + in_use;
-            }
-            EXPECT_TRUE(named) << box->text;
+            // Whichever of the files in use it looks at first.
+            const std::string folder = INSTALL_FOLDER + "\\";
+            const std::string in_use =
+                " is in use. Close the program that uses it and try again, or cancel to leave everything as it is.";
+            ASSERT_TRUE(box->text.starts_with(folder) && box->text.ends_with(in_use) &&
+                        box->text.size() > folder.size() + in_use.size())
+                << box->text;
+            const std::string file = box->text.substr(folder.size(), box->text.size() - folder.size() - in_use.size());
+            EXPECT_TRUE(file == "animacoes.exe" || file == "SDL2.dll" || file == "SDL2_ttf.dll" ||
+                        file == "freesansbold.ttf")
+                << box->text;
         }
         click_at(server, box->cancel_x, box->cancel_y);
         EXPECT_EQ(setup.wait_for_exit(30s), 1);
