@@ -1,19 +1,22 @@
-; The installer's and the uninstaller's guard against a program of the install that still runs: before
-; anything changes, the program (animacoes.exe or its screensaver, animacoes.scr) running from $INSTDIR,
-; or any file there that cannot be written, stops them. With the pages a Retry/Cancel box asks to close
-; it; silently they end with status 2, having changed nothing. The template gives the box's texts
-; (RUNNING_PROGRAM_OPEN, RUNNING_PROGRAM_FILE_IN_USE) in each of its languages.
+; The installer's and the uninstaller's guard against a program of the install that still runs:
+; before anything changes, the program (animacoes.exe or its screensaver, animacoes.scr) running
+; from $INSTDIR, or any file there that cannot be written, stops them. With the pages a Retry/Cancel
+; box asks to close it; silently they end with status 2, having changed nothing. The template gives
+; the box's texts (RUNNING_PROGRAM_OPEN, RUNNING_PROGRAM_FILE_IN_USE) in each of its languages.
 !include LogicLib.nsh
 
-; The running program's or the file's path, for the box's text; the running installer's own.
+; The running program's or the file's path, for the box's text; the running installer's or
+; uninstaller's own file.
 Var RunningProgram.Path
 Var RunningProgram.Self
 
 ; Two looks, because each sees what the other cannot. The process list names the program, whatever
-; it holds open, and finds it under another user too where the rights allow. A file of the install
-; opened for writing with no sharing fails while anything maps it as an image (the program, its DLLs)
-; or holds it open (the font), as Windows and Wine 8 both refuse it; the copy that NSIS writes over
-; would fail the same way, so this look sees everything that would leave a mixed install.
+; it holds open, and finds it under another user too where the rights allow; Wine 8 answers it as
+; Windows does (QueryFullProcessImageNameW gives the path the program was started by). A file of the
+; install opened for writing with no sharing fails while anything maps it as an image (the program,
+; its DLLs) or holds it open (the font), as Windows and Wine 8 both refuse it; the copy that NSIS
+; writes over would fail the same way, so this look sees everything that would leave a mixed
+; install.
 !macro RUNNING_PROGRAM_FUNCTIONS UN
 
 ; The path on the stack as Windows names the file: full, long, without a trailing backslash.
@@ -88,9 +91,11 @@ Function ${UN}RunningProgram.FindProcess
   Pop $0
 FunctionEnd
 
-; The first file under the folder on the stack (as Canonical names it) that cannot be opened for
-; writing alone, or "", in place of the folder. The running uninstaller's own file is left out: where
-; it runs in place (_?=) it is moved away before it is removed.
+; The first file in the folder on the stack (as Canonical names it) that cannot be opened for
+; writing alone, or "", in place of the folder: the folder itself holds the program, its DLLs and
+; its font, what a program keeps in use, and a folder of the user's choice such as Program Files
+; itself is not searched through. The running uninstaller's own file is left out: where it runs in
+; place (_?=) it is removed once it has ended (RemoveFolderAfter).
 Function ${UN}RunningProgram.FirstFileInUse
   Exch $0
   Push $1
@@ -100,25 +105,17 @@ Function ${UN}RunningProgram.FirstFileInUse
   StrCpy $4 ""
   ClearErrors
   FindFirst $1 $2 "$0\*"
-  ${Do}
-    ${IfThen} ${Errors} ${|} ${ExitDo} ${|}
-    ${If} $2 == "."
-    ${OrIf} $2 == ".."
-    ${ElseIf} ${FileExists} "$0\$2\*"
-      Push "$0\$2"
-      Call ${UN}RunningProgram.FirstFileInUse
-      Pop $4
-    ${ElseIf} "$0\$2" != $RunningProgram.Self
+  ${DoUntil} ${Errors}
+    ${IfNot} ${FileExists} "$0\$2\*"
+    ${AndIf} "$0\$2" != $RunningProgram.Self
       ; GENERIC_WRITE, no sharing, OPEN_EXISTING
       System::Call 'kernel32::CreateFileW(w "$0\$2", i 0x40000000, i 0, p 0, i 3, i 0, p 0) p .r3'
       ${If} $3 P= -1
         StrCpy $4 "$0\$2"
-      ${Else}
-        System::Call 'kernel32::CloseHandle(p r3)'
+        ${ExitDo}
       ${EndIf}
+      System::Call 'kernel32::CloseHandle(p r3)'
     ${EndIf}
-    ${IfThen} $4 != "" ${|} ${ExitDo} ${|}
-    ClearErrors
     FindNext $1 $2
   ${Loop}
   FindClose $1

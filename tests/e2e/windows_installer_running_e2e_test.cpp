@@ -22,15 +22,6 @@ namespace {
 
 using namespace e2e;
 
-const std::string UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\animacoes";
-const std::string INSTALL_FOLDER = "C:\\Program Files\\animacoes";
-
-std::filesystem::path installed(const Wine& wine) { return wine.drive_c() / "Program Files" / "animacoes"; }
-
-std::filesystem::path shortcut(const Wine& wine) {
-    return wine.drive_c() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Animações.lnk";
-}
-
 std::string bytes_of(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -115,37 +106,66 @@ bool uninstaller_copies_end(const Wine& wine, std::chrono::milliseconds limit) {
         limit);
 }
 
-// Installed for all users, silently, as the tests' start.
-void install(const Wine& wine) { ASSERT_EQ(wine.run({windows_installer().string(), "/S"}, 120s), 0); }
+// This build installed silently, for all users or for the current user alone (/CurrentUser):
+// where its files, its shortcut and its entry in Settings are.
+struct Install {
+    Install(const Wine& wine, bool current_user) {
+        const std::string uninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\animacoes";
+        if (current_user) {
+            const std::filesystem::path user = user_folder(wine);
+            folder = user / "AppData" / "Local" / "Programs" / "animacoes";
+            windows_folder = "C:\\users\\" + user.filename().string() + "\\AppData\\Local\\Programs\\animacoes";
+            shortcut = user / "AppData" / "Roaming" / "Microsoft" / "Windows" / "Start Menu" / "Programs";
+            key = "HKCU" + uninstall;
+            setup.emplace_back("/CurrentUser");
+        } else {
+            folder = wine.drive_c() / "Program Files" / "animacoes";
+            windows_folder = "C:\\Program Files\\animacoes";
+            shortcut = wine.drive_c() / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs";
+            key = "HKLM" + uninstall;
+        }
+        shortcut /= "Animações.lnk";
+    }
+
+    std::filesystem::path folder;
+    std::string windows_folder;
+    std::filesystem::path shortcut;
+    std::string key;
+    std::vector<std::string> setup{windows_installer().string(), "/S"};
+};
+
+void run_setup(const Wine& wine, const Install& install) { ASSERT_EQ(wine.run(install.setup, 120s), 0); }
 
 // How the program of the install runs: the program itself, from its Start menu shortcut as a click
 // there starts it; the screensaver, as Windows starts it (animacoes.scr /s); or the program by
-// another name of its folder (a link to it, as a junction or a mapped drive gives on Windows), which
-// the process list does not tell from another folder's program but its files in use do.
+// another name of its folder (a link to it, as a junction or a mapped drive gives on Windows),
+// which the process list does not tell from another folder's program but its files in use do.
 enum class Started { by_its_shortcut, as_the_screensaver, by_another_path };
 
 struct Running {
     const char* name;
     Started started;
+    bool current_user;
 };
 
-const Running RUNNING[] = {{"the program", Started::by_its_shortcut},
-                           {"the screensaver", Started::as_the_screensaver},
-                           {"the program by another path to its folder", Started::by_another_path}};
+const Running RUNNING[] = {{"the program", Started::by_its_shortcut, false},
+                           {"the screensaver", Started::as_the_screensaver, false},
+                           {"the program by another path to its folder", Started::by_another_path, false},
+                           {"the screensaver of the current user's install", Started::as_the_screensaver, true}};
 
 // The program of the install, running, until its close button or a key ends it.
 class RunningProgram {
 public:
-    RunningProgram(XServer& server, const Wine& wine, Started started) : server_(server) {
+    RunningProgram(XServer& server, const Wine& wine, const Install& install, Started started) : server_(server) {
         if (started == Started::by_its_shortcut) {
             program_ = std::make_unique<Program>(server, "wine", wine.environment(),
-                                                 std::vector<std::string>{"start", "/unix", shortcut(wine).string()});
+                                                 std::vector<std::string>{"start", "/unix", install.shortcut.string()});
             shown_ = eventually([&] { return (window_ = find_window_captioned(server, MENU_CAPTION)) != 0; }, 30s);
             return;
         }
-        std::vector<std::string> command{INSTALL_FOLDER + "\\animacoes.scr", "/s"};
+        std::vector<std::string> command{install.windows_folder + "\\animacoes.scr", "/s"};
         if (started == Started::by_another_path) {
-            std::filesystem::create_directory_symlink(installed(wine), wine.drive_c() / "Jogos");
+            std::filesystem::create_directory_symlink(install.folder, wine.drive_c() / "Jogos");
             command = {"C:\\Jogos\\animacoes.exe"};
         }
         program_ = std::make_unique<Program>(server, "wine", wine.environment(), command);
@@ -177,50 +197,52 @@ struct InstallState {
     std::string entry;
     bool has_shortcut;
 
-    explicit InstallState(const Wine& wine)
-        : files(files_of(installed(wine))),
-          entry(exported_key(wine, UNINSTALL_KEY)),
-          has_shortcut(std::filesystem::exists(shortcut(wine))) {}
+    InstallState(const Wine& wine, const Install& install)
+        : files(files_of(install.folder)),
+          entry(exported_key(wine, install.key)),
+          has_shortcut(std::filesystem::exists(install.shortcut)) {}
 
     bool operator==(const InstallState&) const = default;
 };
 
-// Silently, the uninstaller refuses while the program or the screensaver runs: the registry's
-// QuietUninstallString, which waits for the uninstall, ends with a non-zero status, and the
-// uninstaller that NSIS hands the work to (Uninstall.exe /S) refuses too; every file, the entry and
-// the shortcut stay. Once the program has ended, the same command removes all of it with status 0.
+// Silently, the uninstaller of either scope refuses while the program or the screensaver runs: the
+// registry's QuietUninstallString, which waits for the uninstall, ends with a non-zero status, and
+// the uninstaller that NSIS hands the work to (Uninstall.exe /S) refuses too; every file, the entry
+// and the shortcut stay. Once the program has ended, the same command removes all of it with
+// status 0.
 TEST(InstallerWhileTheProgramRuns, ASilentUninstallRefusesWithANonZeroStatusAndLeavesAllThenRemovesAllOnceItEnds) {
     for (const Running& running : RUNNING) {
         SCOPED_TRACE(running.name);
         XServer server;
         Wine wine(server);
-        install(wine);
-        const InstallState before(wine);
+        const Install install(wine, running.current_user);
+        run_setup(wine, install);
+        const InstallState before(wine, install);
         ASSERT_TRUE(before.has_shortcut);
         const std::string quiet = registry_value(before.entry, "QuietUninstallString");
         ASSERT_NE(quiet.find("/S"), std::string::npos) << quiet;
 
-        RunningProgram program(server, wine, running.started);
+        RunningProgram program(server, wine, install, running.started);
         ASSERT_TRUE(program.shown());
         EXPECT_NE(wine.run(command_words(quiet)), 0) << quiet;
-        EXPECT_TRUE(InstallState(wine) == before) << "the waiting form changed the install";
-        ASSERT_EQ(wine.run({(installed(wine) / "Uninstall.exe").string(), "/S"}), 0);
+        EXPECT_TRUE(InstallState(wine, install) == before) << "the waiting form changed the install";
+        ASSERT_EQ(wine.run({(install.folder / "Uninstall.exe").string(), "/S"}), 0);
         ASSERT_TRUE(uninstaller_copies_end(wine, 60s));
-        EXPECT_TRUE(InstallState(wine) == before) << "the uninstaller's copy changed the install";
+        EXPECT_TRUE(InstallState(wine, install) == before) << "the uninstaller's copy changed the install";
 
         ASSERT_TRUE(program.end());
         EXPECT_EQ(wine.run(command_words(quiet)), 0) << quiet;
         ASSERT_TRUE(wine.wait_for_its_processes(60s));
-        EXPECT_FALSE(std::filesystem::exists(installed(wine)));
-        EXPECT_FALSE(std::filesystem::exists(shortcut(wine)));
-        EXPECT_TRUE(exported_key(wine, UNINSTALL_KEY).empty());
+        EXPECT_FALSE(std::filesystem::exists(install.folder));
+        EXPECT_FALSE(std::filesystem::exists(install.shortcut));
+        EXPECT_TRUE(exported_key(wine, install.key).empty());
     }
 }
 
 // Windows' language for the prefix's programs, from the Unix locale that Wine reads. Wine names
-// files in the locale's character set, and where glibc has no such locale that is ASCII, which loses
-// the shortcut's "ç" and "õ": so each locale is built from Debian's sources (localedef) in a folder
-// of its own, where LOCPATH leads glibc. Removed when the object goes.
+// files in the locale's character set, and where glibc has no such locale that is ASCII, which
+// loses the shortcut's "ç" and "õ": so each locale is built from Debian's sources (localedef) in a
+// folder of its own, where LOCPATH leads glibc. Removed when the object goes.
 class Locale {
 public:
     explicit Locale(const std::string& name) : folder_(own_folder("locale")), name_(name) {
@@ -259,16 +281,15 @@ struct PageLanguage {
     std::string text;
 };
 
-std::vector<PageLanguage> page_languages() {
+std::vector<PageLanguage> page_languages(const std::string& folder) {
     return {
         {"en_US.UTF-8", "Animações Uninstall",
-         "Animações is running from " + INSTALL_FOLDER +
-             ". Close it and try again, or cancel to leave everything as it is."},
+         "Animações is running from " + folder + ". Close it and try again, or cancel to leave everything as it is."},
         {"pt_BR.UTF-8", "Desinstalação do Animações",
-         "O Animações está em execução em " + INSTALL_FOLDER +
+         "O Animações está em execução em " + folder +
              ". Feche o programa e tente novamente, ou cancele para deixar tudo como está."},
         {"pt_PT.UTF-8", "Desinstalação de Animações",
-         "O Animações está a ser executado a partir de " + INSTALL_FOLDER +
+         "O Animações está a ser executado a partir de " + folder +
              ". Feche o programa e tente novamente, ou cancele para deixar tudo como está."},
     };
 }
@@ -303,13 +324,14 @@ TEST(InstallerWhileTheProgramRuns,
      TheUninstallersPagesAskToCloseTheProgramInTheirLanguageCancelLeavesAllRetryRemovesAll) {
     XServer server;
     Wine wine(server);
-    install(wine);
-    const InstallState before(wine);
+    const Install install(wine, false);
+    run_setup(wine, install);
+    const InstallState before(wine, install);
     const std::vector<std::string> uninstall = command_words(registry_value(before.entry, "UninstallString"));
-    RunningProgram program(server, wine, Started::by_its_shortcut);
+    RunningProgram program(server, wine, install, Started::by_its_shortcut);
     ASSERT_TRUE(program.shown());
 
-    const std::vector<PageLanguage> languages = page_languages();
+    const std::vector<PageLanguage> languages = page_languages(install.windows_folder);
     for (const PageLanguage& language : languages) {
         SCOPED_TRACE(language.locale);
         const Locale locale(language.locale);
@@ -325,14 +347,15 @@ TEST(InstallerWhileTheProgramRuns,
             click_at(server, box->cancel_x, box->cancel_y);
             EXPECT_TRUE(eventually([&] { return find_page(server, language.caption) == 0; }, 30s))
                 << "Cancel left the uninstaller open";
-            EXPECT_TRUE(InstallState(wine) == before) << "Cancel changed the install";
+            EXPECT_TRUE(InstallState(wine, install) == before) << "Cancel changed the install";
             continue;
         }
         ASSERT_TRUE(program.end());
         click_at(server, box->retry_x, box->retry_y);
-        EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(installed(wine)); }, 30s))
+        EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(install.folder); }, 30s))
             << "Retry left the install's folder";
-        // The last page's Close, again while the page stays (a key before it is active goes nowhere).
+        // The last page's Close, again while the page stays (a key before it is active goes
+        // nowhere).
         for (int press = 0; press < 10; ++press) {
             const XWindow page = find_page(server, language.caption);
             if (page == 0) {
@@ -342,18 +365,18 @@ TEST(InstallerWhileTheProgramRuns,
             eventually([&] { return find_page(server, language.caption) == 0; }, 3s);
         }
         ASSERT_TRUE(wine.wait_for_its_processes(60s));
-        EXPECT_FALSE(std::filesystem::exists(shortcut(wine)));
-        EXPECT_TRUE(exported_key(wine, UNINSTALL_KEY).empty());
+        EXPECT_FALSE(std::filesystem::exists(install.shortcut));
+        EXPECT_TRUE(exported_key(wine, install.key).empty());
     }
 }
 
 // An earlier build installed: the program and the DLLs differ from this build's by bytes that
 // Windows ignores at their end (a PE file's overlay), and Settings shows an earlier version.
-void stand_in_an_earlier_build(const Wine& wine) {
+void stand_in_an_earlier_build(const Wine& wine, const Install& install) {
     for (const char* file : {"animacoes.exe", "animacoes.scr", "SDL2.dll", "SDL2_ttf.dll"}) {
-        std::ofstream(installed(wine) / file, std::ios::binary | std::ios::app) << "an earlier build";
+        std::ofstream(install.folder / file, std::ios::binary | std::ios::app) << "an earlier build";
     }
-    ASSERT_EQ(wine.run({"reg", "add", UNINSTALL_KEY, "/v", "DisplayVersion", "/t", "REG_SZ", "/d", "1.0.0", "/f"}), 0);
+    ASSERT_EQ(wine.run({"reg", "add", install.key, "/v", "DisplayVersion", "/t", "REG_SZ", "/d", "1.0.0", "/f"}), 0);
 }
 
 // Silently, an upgrade while the earlier build's program or screensaver runs refuses with a
@@ -365,21 +388,22 @@ TEST(InstallerWhileTheProgramRuns,
         SCOPED_TRACE(running.name);
         XServer server;
         Wine wine(server);
-        install(wine);
-        const std::map<std::string, std::string> this_build = files_of(installed(wine));
-        stand_in_an_earlier_build(wine);
-        const InstallState earlier(wine);
+        const Install install(wine, running.current_user);
+        run_setup(wine, install);
+        const std::map<std::string, std::string> this_build = files_of(install.folder);
+        stand_in_an_earlier_build(wine, install);
+        const InstallState earlier(wine, install);
         ASSERT_NE(earlier.files, this_build);
 
-        RunningProgram program(server, wine, running.started);
+        RunningProgram program(server, wine, install, running.started);
         ASSERT_TRUE(program.shown());
         EXPECT_NE(wine.run({windows_installer().string(), "/S"}, 120s), 0);
-        EXPECT_TRUE(InstallState(wine) == earlier) << "a refused upgrade changed the install";
+        EXPECT_TRUE(InstallState(wine, install) == earlier) << "a refused upgrade changed the install";
 
         ASSERT_TRUE(program.end());
         EXPECT_EQ(wine.run({windows_installer().string(), "/S"}, 120s), 0);
-        EXPECT_EQ(files_of(installed(wine)), this_build);
-        EXPECT_EQ(registry_value(exported_key(wine, UNINSTALL_KEY), "DisplayVersion"), ANIMACOES_VERSION);
+        EXPECT_EQ(files_of(install.folder), this_build);
+        EXPECT_EQ(registry_value(exported_key(wine, install.key), "DisplayVersion"), ANIMACOES_VERSION);
     }
 }
 
@@ -389,24 +413,25 @@ TEST(InstallerWhileTheProgramRuns,
 TEST(InstallerWhileTheProgramRuns, AnUpgradeByThePagesAsksToCloseTheProgramAndCancelLeavesTheEarlierInstall) {
     XServer server;
     Wine wine(server);
-    install(wine);
-    stand_in_an_earlier_build(wine);
-    const InstallState earlier(wine);
+    const Install install(wine, false);
+    run_setup(wine, install);
+    stand_in_an_earlier_build(wine, install);
+    const InstallState earlier(wine, install);
     const Locale locale("en_US.UTF-8");
     for (const Started started : {Started::by_its_shortcut, Started::by_another_path}) {
         SCOPED_TRACE(started == Started::by_its_shortcut ? "its shortcut" : "another path");
-        RunningProgram program(server, wine, started);
+        RunningProgram program(server, wine, install, started);
         ASSERT_TRUE(program.shown());
         Program setup(server, "wine", locale.environment(wine), {windows_installer().string()});
         // Welcome, licence, the choice of users, the folder: each page's default button leads on.
         const std::optional<RetryBox> box = return_until_the_box(server, wine, "Animações Setup");
         ASSERT_TRUE(box.has_value()) << "no Retry/Cancel box";
         if (started == Started::by_its_shortcut) {
-            EXPECT_EQ(box->text, "Animações is running from " + INSTALL_FOLDER +
+            EXPECT_EQ(box->text, "Animações is running from " + install.windows_folder +
                                      ". Close it and try again, or cancel to leave everything as it is.");
         } else {
             // Whichever of the files in use it looks at first.
-            const std::string folder = INSTALL_FOLDER + "\\";
+            const std::string folder = install.windows_folder + "\\";
             const std::string in_use =
                 " is in use. Close the program that uses it and try again, or cancel to leave everything as it is.";
             ASSERT_TRUE(box->text.starts_with(folder) && box->text.ends_with(in_use) &&
@@ -419,7 +444,7 @@ TEST(InstallerWhileTheProgramRuns, AnUpgradeByThePagesAsksToCloseTheProgramAndCa
         }
         click_at(server, box->cancel_x, box->cancel_y);
         EXPECT_EQ(setup.wait_for_exit(30s), 1);
-        EXPECT_TRUE(InstallState(wine) == earlier) << "Cancel changed the install";
+        EXPECT_TRUE(InstallState(wine, install) == earlier) << "Cancel changed the install";
         ASSERT_TRUE(program.end());
     }
 }
