@@ -167,12 +167,12 @@ FunctionEnd
 !insertmacro RUNNING_PROGRAM_FUNCTIONS ""
 !insertmacro RUNNING_PROGRAM_FUNCTIONS "un."
 
-; The uninstaller's first step: in its own run after an uninstall in place, the folder's last
-; file removed (RemoveFolderAfter); otherwise the check, and where it runs in place (_?=, the silent
-; form that tells its status to its caller) that run started. NSIS holds its own file open while it
-; runs, so that neither it nor Windows can remove or move it away; NSIS's own answer, a copy in
-; %TEMP% that does the work while the first ends at once with 0, is the form that cannot tell its
-; caller whether the uninstall was refused.
+; The uninstaller's first step. Run in place (_?=, the silent form that tells its caller how it
+; went), the uninstaller cannot remove or move its own file, which NSIS keeps open to its end: once
+; the check has passed, it starts a copy of itself from %TEMP% (itself without _?=) that removes the
+; file and the folder after it has ended (/AfterUninstallOf=), and ends as soon as its work is done.
+; NSIS's own way, such a copy doing all the work while the first run ends at once with status 0,
+; cannot tell its caller that the uninstall was refused.
 Function un.RunningProgram.Begin
   Push $0
   Push $1
@@ -193,8 +193,8 @@ Function un.RunningProgram.Begin
   Pop $1
   ${If} $0 == $1
     System::Call 'kernel32::GetCurrentProcessId() i .r0'
-    ; Without _?= the uninstaller runs from its copy in %TEMP%, which waits for nothing.
     Exec '"$EXEPATH" /S /AfterUninstallOf=$0'
+    SetAutoClose true
   ${EndIf}
   Pop $1
   Pop $0
