@@ -174,17 +174,10 @@ FunctionEnd
 ; NSIS's own way, such a copy doing all the work while the first run ends at once with status 0,
 ; cannot tell its caller that the uninstall was refused.
 Function un.RunningProgram.Begin
+  Call un.RunningProgram.AfterUninstall
+  Call un.RunningProgram.Check
   Push $0
   Push $1
-  ${un.GetParameters} $0
-  ClearErrors
-  ${un.GetOptions} $0 "/AfterUninstallOf=" $1
-  ${IfNot} ${Errors}
-    Push $1
-    Call un.RunningProgram.RemoveFolderAfter
-    Quit
-  ${EndIf}
-  Call un.RunningProgram.Check
   Push $EXEDIR
   Call un.RunningProgram.Canonical
   Pop $0
@@ -195,6 +188,24 @@ Function un.RunningProgram.Begin
     System::Call 'kernel32::GetCurrentProcessId() i .r0'
     Exec '"$EXEPATH" /S /AfterUninstallOf=$0'
     SetAutoClose true
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; In the copy that an uninstall in place starts (/AfterUninstallOf=), its work, then the end;
+; otherwise nothing. It changes nothing that the scope or the entry decides, so that it may come
+; before anything else of the uninstaller's.
+Function un.RunningProgram.AfterUninstall
+  Push $0
+  Push $1
+  ${un.GetParameters} $0
+  ClearErrors
+  ${un.GetOptions} $0 "/AfterUninstallOf=" $1
+  ${IfNot} ${Errors}
+    Push $1
+    Call un.RunningProgram.RemoveFolderAfter
+    Quit
   ${EndIf}
   Pop $1
   Pop $0
