@@ -1,6 +1,6 @@
 // Windows' own windows under Wine as Windows itself tells them, through the test's small Windows
-// programs (message_box_text.exe, window_texts.exe, window_rect.exe, preview_window.exe, which
-// make windows builds).
+// programs (message_box_text.exe, window_texts.exe, retry_box.exe, window_rect.exe,
+// preview_window.exe, which make windows builds).
 #pragma once
 
 #include "program.h"
@@ -24,6 +24,17 @@ std::optional<MessageBoxWords> message_box(const Wine& wine);
 // What every shown dialog on the prefix's desktop says (window_texts.exe): a line with each one's
 // caption, then a line a control, "\tCLASS\tTEXT", line breaks in a text as spaces.
 std::string window_texts(const Wine& wine);
+
+// A Retry/Cancel box on the prefix's desktop, such as the installer's, as Windows tells it
+// (retry_box.exe): its caption, its text, and the screen's centres of its two buttons, which are the
+// X server's root coordinates where Wine runs without its own desktop.
+struct RetryBox {
+    std::string caption;
+    std::string text;
+    int retry_x, retry_y;
+    int cancel_x, cancel_y;
+};
+std::optional<RetryBox> retry_box(const Wine& wine);
 
 // Wine's own desktop (explorer /desktop=NAME,WxH), where Wine draws every window's frame as Windows
 // does, its title bar of the window's style at the DPI; a program started inside it, and what
