@@ -121,6 +121,9 @@ TEST(WindowsScreensaver, SlashSCoversBothMonitorsWithTheBodiesUntilAKeyAClickOrA
         }
         EXPECT_NEAR(on_second / on_first, 1, 0.2) << "the monitors are not as dense";
 
+        // Wine tells the program of moves beyond its window too; Windows tells the window that the
+        // pointer is over.
+        EXPECT_TRUE(program.shows_at(rest_x, rest_y)) << "another window over the second monitor";
         switch (layout.ending) {
             case Ending::key: program.press("a"); break;
             case Ending::click: click_at(server, rest_x, rest_y); break;

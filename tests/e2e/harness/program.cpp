@@ -168,6 +168,33 @@ Rect Program::client_area() const {
     return {x, y, attributes.width, attributes.height};
 }
 
+// The root's child that holds the point, the highest one there, is the window or its frame.
+bool Program::shows_at(int x, int y) const {
+    Display* display = server_->connection();
+    const Window root = DefaultRootWindow(display);
+    Window above = 0;
+    int ignored_x = 0, ignored_y = 0;
+    if (!XTranslateCoordinates(display, root, root, x, y, &ignored_x, &ignored_y, &above) || above == 0) {
+        return false;
+    }
+    for (Window window = window_; window != 0 && window != root;) {
+        if (window == above) {
+            return true;
+        }
+        Window parent = 0, tree_root = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &tree_root, &parent, &children, &count)) {
+            return false;
+        }
+        if (children) {
+            XFree(children);
+        }
+        window = parent;
+    }
+    return false;
+}
+
 Rect Program::frame() const {
     const Rect client = client_area();
     // Left, right, top, bottom.

@@ -74,6 +74,10 @@ public:
     Rect client_area() const;
     Rect frame() const;
 
+    // Whether the window is what shows at (x, y) of the root, above any other there: what the
+    // pointer is over there.
+    bool shows_at(int x, int y) const;
+
     // The window's icon, from _NET_WM_ICON; empty when it has none.
     Image icon() const;
 
