@@ -108,9 +108,9 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
 // told to take a size for it (WM_DPICHANGED), and one made there is not.
 NewWindow create_window_over_the_displays(const char* caption, Uint32 extra_flags, Door& door) {
     const SDL_Rect all = displays_union();
-    SDL_Window* window = SDL_CreateWindow(caption, all.x, all.y, all.w, all.h,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                              extra_flags);
+    SDL_Window* window =
+        SDL_CreateWindow(caption, all.x, all.y, all.w, all.h,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | extra_flags);
     if (!window) {
         fail("SDL_CreateWindow");
     }

@@ -42,15 +42,16 @@ XServer::XServer(const Screen& screen) : screen_(screen) {
 XServer::XServer(const TwoMonitors& monitors) : made_monitors_{monitors.first, monitors.second} {
     screen_.width = std::max(monitors.first.x + monitors.first.width, monitors.second.x + monitors.second.width);
     screen_.height = std::max(monitors.first.y + monitors.first.height, monitors.second.y + monitors.second.height);
-    const std::string host = start_server({"Xvfb", "-screen", "0",
-                                           std::to_string(screen_.width) + "x" + std::to_string(screen_.height) + "x24",
-                                           "-nolisten", "tcp", "-noreset"},
-                                          inherited_environment(), host_pid_, "Xvfb", "xvfb");
-    std::vector<std::string> arguments{"Xephyr",     "+xinerama", "-extension", "RANDR", "-no-host-grab",
-                                       "-nolisten",  "tcp",       "-noreset"};
+    const std::string host = start_server(
+        {"Xvfb", "-screen", "0", std::to_string(screen_.width) + "x" + std::to_string(screen_.height) + "x24",
+         "-nolisten", "tcp", "-noreset"},
+        inherited_environment(), host_pid_, "Xvfb", "xvfb");
+    std::vector<std::string> arguments{"Xephyr",        "+xinerama", "-extension", "RANDR",
+                                       "-no-host-grab", "-nolisten", "tcp",        "-noreset"};
     for (const Rect& monitor : made_monitors_) {
-        arguments.insert(arguments.end(), {"-origin", std::to_string(monitor.x) + "," + std::to_string(monitor.y),
-                                           "-screen", std::to_string(monitor.width) + "x" + std::to_string(monitor.height)});
+        arguments.insert(arguments.end(),
+                         {"-origin", std::to_string(monitor.x) + "," + std::to_string(monitor.y), "-screen",
+                          std::to_string(monitor.width) + "x" + std::to_string(monitor.height)});
     }
     try {
         name_ = start_server(arguments, program_environment(host), pid_, "Xephyr", "xserver-xephyr");
