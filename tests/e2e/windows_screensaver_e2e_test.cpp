@@ -28,6 +28,11 @@ TEST(WindowsScreensaver, SlashSShowsTheBodiesOverTheWholeScreenUntilAKeyOrAMoveO
                 return client.width == scene::WIDTH && client.height == scene::HEIGHT;
             },
             5s));
+        const std::optional<WindowsPlace> place = windows_place(wine);
+        ASSERT_TRUE(place) << "window_rect.exe found no window";
+        EXPECT_EQ(place->monitors, 1);
+        EXPECT_EQ(place->client, (Rect{0, 0, scene::WIDTH, scene::HEIGHT}));
+        EXPECT_EQ(place->window, place->client) << "a frame around it";
         expect_about_a_thousand_grey_discs_drifting_slowly(program);
         if (by_key) {
             program.press("a");
