@@ -93,7 +93,9 @@ std::string XServer::start_server(std::vector<std::string> arguments, const std:
         pid = -1;
         throw std::runtime_error(std::string(what) + " did not start (is the " + package + " package installed?)");
     }
-    return ":" + number.substr(0, number.find('\n'));
+    std::string name(1, ':');
+    name.append(number, 0, number.find('\n'));
+    return name;
 }
 
 void XServer::connect(const char* what) {
