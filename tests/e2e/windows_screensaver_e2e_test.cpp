@@ -66,9 +66,11 @@ double bodies_a_megapixel(const Image& part) {
 }
 
 // Two monitors of other sizes beside the primary, right, left and above (Windows' coordinates
-// negative there), at 100 % and at 200 %: the one window covers the virtual screen, the bodies
-// spread over both monitors as densely as over one, and a key, a click or a move of the mouse on
-// the second monitor ends it.
+// negative there), at 100 % and at 200 %, on a bare server and under the window managers that span
+// a full screen over several monitors as Wine asks (_NET_WM_FULLSCREEN_MONITORS; openbox has it
+// not, and shows Wine's window over one monitor): the one window covers the virtual screen, the
+// bodies spread over both monitors as densely as over one, and a key, a click or a move of the
+// mouse on the second monitor ends it.
 TEST(WindowsScreensaver, SlashSCoversBothMonitorsWithTheBodiesUntilAKeyAClickOrAMoveOnEither) {
     enum class Ending { key, click, move };
     struct Case {
@@ -82,6 +84,9 @@ TEST(WindowsScreensaver, SlashSCoversBothMonitorsWithTheBodiesUntilAKeyAClickOrA
         {"left", {{1280, 0, 1920, 1080}, {0, 0, 1280, 1024}}, 96, Ending::key},
         {"above", {{0, 768, 1920, 1080}, {448, 0, 1024, 768}}, 96, Ending::click},
         {"right at 200 %", {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}, 192, Ending::move},
+        {"right under xfwm4", {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, WindowManager::xfwm4}, 96, Ending::key},
+        {"left under mutter", {{1280, 0, 1920, 1080}, {0, 0, 1280, 1024}, WindowManager::mutter}, 96, Ending::move},
+        {"above under kwin", {{0, 768, 1920, 1080}, {448, 0, 1024, 768}, WindowManager::kwin}, 96, Ending::click},
     };
     // The scene's own density: a thousand bodies over 1920 x 1080.
     constexpr double SCENE_DENSITY = 1000 * 1e6 / (1920.0 * 1080);
@@ -128,7 +133,7 @@ TEST(WindowsScreensaver, SlashSCoversBothMonitorsWithTheBodiesUntilAKeyAClickOrA
 
         // Wine tells the program of moves beyond its window too; Windows tells the window that the
         // pointer is over.
-        EXPECT_TRUE(program.shows_at(rest_x, rest_y)) << "another window over the second monitor";
+        EXPECT_TRUE(program.under_the_pointer()) << "another window over the second monitor";
         switch (layout.ending) {
             case Ending::key: program.press("a"); break;
             case Ending::click: click_at(server, rest_x, rest_y); break;

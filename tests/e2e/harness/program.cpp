@@ -168,13 +168,15 @@ Rect Program::client_area() const {
     return {x, y, attributes.width, attributes.height};
 }
 
-// The root's child that holds the point, the highest one there, is the window or its frame.
-bool Program::shows_at(int x, int y) const {
+// The root's child that the pointer is in, as the server finds it for the pointer's events, is
+// the window or its frame.
+bool Program::under_the_pointer() const {
     Display* display = server_->connection();
     const Window root = DefaultRootWindow(display);
-    Window above = 0;
-    int ignored_x = 0, ignored_y = 0;
-    if (!XTranslateCoordinates(display, root, root, x, y, &ignored_x, &ignored_y, &above) || above == 0) {
+    Window pointer_root = 0, above = 0;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, root, &pointer_root, &above, &root_x, &root_y, &x, &y, &buttons) || above == 0) {
         return false;
     }
     for (Window window = window_; window != 0 && window != root;) {

@@ -74,9 +74,9 @@ public:
     Rect client_area() const;
     Rect frame() const;
 
-    // Whether the window is what shows at (x, y) of the root, above any other there: what the
-    // pointer is over there.
-    bool shows_at(int x, int y) const;
+    // Whether the pointer is over the window, above any other window where it is (a compositor's
+    // overlay lets the pointer through).
+    bool under_the_pointer() const;
 
     // The window's icon, from _NET_WM_ICON; empty when it has none.
     Image icon() const;

@@ -60,6 +60,11 @@ XServer::XServer(const TwoMonitors& monitors) : made_monitors_{monitors.first, m
         throw;
     }
     connect("Xephyr");
+    if (monitors.manager) {
+        screen_.window_manager = true;
+        screen_.manager = *monitors.manager;
+        start_window_manager();
+    }
 }
 
 // The server writes its display number, then a newline, once it accepts connections.

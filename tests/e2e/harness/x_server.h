@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,13 @@ struct GnomeOnWayland {
 // puts Windows' (0, 0) at the first, the primary, so that a second left of or above it lies at
 // negative coordinates.
 struct TwoMonitors {
-    // Made of two rectangles alone, never of a Screen's numbers.
-    TwoMonitors(const Rect& first_monitor, const Rect& second_monitor) : first(first_monitor), second(second_monitor) {}
+    // Made of two rectangles, and a window manager if one is to run, never of a Screen's numbers.
+    TwoMonitors(const Rect& first_monitor, const Rect& second_monitor,
+                std::optional<WindowManager> window_manager = std::nullopt)
+        : first(first_monitor), second(second_monitor), manager(window_manager) {}
     Rect first;
     Rect second;
+    std::optional<WindowManager> manager;
 };
 
 // A private Xvfb on a free display, with its window manager if asked for, stopped when the
@@ -58,7 +62,7 @@ public:
     explicit XServer(const Screen& screen = {});
     // The Xwayland of a private GNOME Wayland session, whose mutter manages the windows.
     XServer(GnomeOnWayland session, const Screen& screen);
-    // The two monitors on a bare server, their screen as large as the two take.
+    // The two monitors, their screen as large as the two take, with the window manager asked for.
     explicit XServer(const TwoMonitors& monitors);
     ~XServer();
     XServer(const XServer&) = delete;
