@@ -23,9 +23,9 @@ SCREENSHOT_PACKAGES := $(RUN_PACKAGES) xvfb libxtst-dev libxrandr-dev libpng-dev
 # MinGW-w64's compilers, apt-get source's unpacking (dpkg-dev), the icon's conversion from the SVG,
 # and the installer's NSIS; the font and the licence texts come from Debian's own packages.
 WINDOWS_PACKAGES := cmake make mingw-w64 dpkg-dev xz-utils librsvg2-bin icoutils nsis fonts-freefont-ttf base-files
-# The Windows program under Wine, in the harness's Xvfb; the sources of the locales that the
-# installer's tests build for Wine's languages.
-WINDOWS_TEST_PACKAGES := $(TEST_PACKAGES) $(WINDOWS_PACKAGES) wine wine64 locales
+# The Windows program under Wine, in the harness's Xvfb, where Xephyr gives it two monitors; the
+# sources of the locales that the installer's tests build for Wine's languages.
+WINDOWS_TEST_PACKAGES := $(TEST_PACKAGES) $(WINDOWS_PACKAGES) wine wine64 xserver-xephyr locales
 # Debian's Emscripten (nodejs comes with it), apt-get source's unpacking (dpkg-dev), and the page's font.
 WEB_PACKAGES := cmake make emscripten binaryen dpkg-dev xz-utils fonts-freefont-ttf
 # Headless Chromium and Firefox ESR, the harness's DevTools and WebDriver BiDi client's JSON and its

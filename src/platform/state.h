@@ -29,8 +29,8 @@ struct State {
         // Another program's window to draw in, a screensaver host's; 0 for the host's default.
         bool in_host_window = false;
         unsigned long host_window = 0;
-        // The whole screen, as a screensaver: full screen from the start, without the pointer, and
-        // where the pointer rested when it went.
+        // The whole screen, as a screensaver: over every display from the start, without the
+        // pointer, and where the pointer rested when it went.
         bool over_the_screen = false;
         SDL_Point resting_pointer{};
         SDL_Window* window = nullptr;

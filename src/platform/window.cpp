@@ -57,7 +57,9 @@ void fall_back_to_default_present() {
 // first, and where it cannot serve the window's own surface serves.
 void open_window(const char* caption, Uint32 extra_flags) {
     State::Window& state = window_state();
-    NewWindow made = create_window(caption, state.scene_width, state.scene_height, extra_flags, *state.door);
+    NewWindow made = state.over_the_screen
+                         ? create_window_over_the_displays(caption, extra_flags, *state.door)
+                         : create_window(caption, state.scene_width, state.scene_height, extra_flags, *state.door);
     state.window = made.window;
     state.wanted = made.wanted;
     state.taken = std::move(made.taken);
@@ -123,12 +125,23 @@ void make_window(const char* caption) {
     state.taken = door.take_window(state.window);
 }
 
-// A host's window, a full screen and a page are screens, whose shape the scene may take.
+// A host's window, the window over every display, a full screen and a page are screens, whose
+// shape the scene may take.
 renderer::SceneFit fit_now() {
     const State::Window& state = window_state();
-    const bool screen = state.in_host_window || state.taken->window_is_a_screen() ||
+    const bool screen = state.in_host_window || state.over_the_screen || state.taken->window_is_a_screen() ||
                         (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
     return screen ? state.on_a_screen : renderer::SceneFit::bars;
+}
+
+// Shown, given the keys and without the pointer: a move of the mouse is measured from where it
+// rests now.
+void show_over_the_displays() {
+    State::Window& state = window_state();
+    SDL_ShowWindow(state.window);
+    SDL_RaiseWindow(state.window);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_GetGlobalMouseState(&state.resting_pointer.x, &state.resting_pointer.y);
 }
 
 void begin_session() {
@@ -165,11 +178,10 @@ renderer::Canvas* start_display(const char* caption, int width, int height, rend
         make_host_window();
     } else {
         make_window(caption);
-        show_window(state.window, state.wanted, *state.taken);
         if (state.over_the_screen) {
-            toggle_full_screen();
-            SDL_ShowCursor(SDL_DISABLE);
-            SDL_GetGlobalMouseState(&state.resting_pointer.x, &state.resting_pointer.y);
+            show_over_the_displays();
+        } else {
+            show_window(state.window, state.wanted, *state.taken);
         }
     }
     retake_surface();

@@ -17,9 +17,10 @@ void start_session();
 // Starts the video session, opens the window for a scene of scene_width × scene_height once and
 // keeps it for the process, sets the caption (UTF-8) and returns the window's canvas. A start-up
 // that cannot succeed reports what failed on stderr and ends with status 1. `on_a_screen` is how
-// the scene meets a screen of another shape than its own, a host's window or the window in full
-// screen: the menu keeps its shape between bars, an animation spreads over it all; the window
-// itself, of the scene's shape, shows the scene with bars wherever its size is forced.
+// the scene meets a screen of another shape than its own, a host's window, the window over every
+// display or the window in full screen: the menu keeps its shape between bars, an animation
+// spreads over it all; the window itself, of the scene's shape, shows the scene with bars wherever
+// its size is forced.
 renderer::Canvas* start_display(const char* caption, int scene_width, int scene_height,
                                 renderer::SceneFit on_a_screen = renderer::SceneFit::bars);
 
@@ -29,8 +30,9 @@ renderer::Canvas* start_display(const char* caption, int scene_width, int scene_
 void draw_in_host_window(unsigned long id);
 
 // Before the first display set-up: the window is to cover the whole screen as a screensaver does,
-// full screen from the start and without the pointer; any key, button or move of the mouse ends
-// the process (see wake.h).
+// every display of it, from the start and without the pointer: one window without a frame over
+// the union of the displays, above the others, its scene widened to it as to a full screen's; any
+// key, button or move of the mouse ends the process (see wake.h).
 void show_over_the_screen();
 bool window_over_the_screen();
 // Where the pointer rested on the desktop when the window went over the screen.

@@ -1,5 +1,6 @@
 // The window's place and size on the desktop: fitted to the work area at the desktop's scale, with
-// the frame the system draws, or fitted again to a window manager's decoration once shown.
+// the frame the system draws, or fitted again to a window manager's decoration once shown; or over
+// every display.
 #include "platform/window_place.h"
 
 #include "platform/desktop_scale.h"
@@ -25,6 +26,24 @@ SDL_Rect usable_bounds() {
         fail("SDL_GetDisplayBounds");
     }
     return usable;
+}
+
+// The desktop's whole screen: the union of every display's bounds, in SDL's coordinates (on
+// Windows a per-monitor aware program's are pixels; the first display is the primary).
+SDL_Rect displays_union() {
+    const int count = SDL_GetNumVideoDisplays();
+    if (count < 1) {
+        fail("SDL_GetNumVideoDisplays");
+    }
+    SDL_Rect all{};
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) {
+            fail("SDL_GetDisplayBounds");
+        }
+        SDL_UnionRect(&all, &bounds, &all);
+    }
+    return all;
 }
 
 void place_window(SDL_Window* window, SDL_Point wanted, const SDL_Rect& usable, const DecorationExtents& decoration) {
@@ -83,6 +102,20 @@ NewWindow create_window(const char* caption, int scene_width, int scene_height, 
         SDL_FreeSurface(icon);
     }
     return {window, wanted, std::move(taken)};
+}
+
+// Made in its place and never moved: on Windows, a window moved onto a display of another DPI is
+// told to take a size for it (WM_DPICHANGED), and one made there is not.
+NewWindow create_window_over_the_displays(const char* caption, Uint32 extra_flags, Door& door) {
+    const SDL_Rect all = displays_union();
+    SDL_Window* window =
+        SDL_CreateWindow(caption, all.x, all.y, all.w, all.h,
+                         SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | extra_flags);
+    if (!window) {
+        fail("SDL_CreateWindow");
+    }
+    std::unique_ptr<DoorWindow> taken = door.take_window(window);
+    return {window, {all.w, all.h}, std::move(taken)};
 }
 
 void show_window(SDL_Window* window, SDL_Point wanted, DoorWindow& taken) {

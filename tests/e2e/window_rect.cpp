@@ -1,8 +1,9 @@
 // What Windows says of the program's window, for the Windows tests under Wine, where a virtual
 // desktop draws the frame as Windows does: the first shown window of SDL's class, in physical
-// pixels. Writes "window L T R B client L T R B work L T R B icon OWN" to the file its argument
-// names (OWN 1 where the window was given an icon of its own in place of its class's), or ends with
-// status 1 while there is none. Started on a desktop of Wine's, its output would be lost.
+// pixels. Writes "window L T R B client L T R B work L T R B icon OWN virtual L T R B monitors N"
+// to the file its argument names (OWN 1 where the window was given an icon of its own in place of
+// its class's; the virtual screen, all monitors' union, and their number), or ends with status 1
+// while there is none. Started on a desktop of Wine's, its output would be lost.
 #include <windows.h>
 
 #include <cstdio>
@@ -45,9 +46,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool own_icon = SendMessageW(found, WM_GETICON, ICON_BIG, 0) != 0;
-    std::fprintf(file, "window %ld %ld %ld %ld client %ld %ld %ld %ld work %ld %ld %ld %ld icon %d\n", window.left,
-                 window.top, window.right, window.bottom, client.left, client.top, client.right, client.bottom,
-                 work.left, work.top, work.right, work.bottom, own_icon ? 1 : 0);
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    std::fprintf(file,
+                 "window %ld %ld %ld %ld client %ld %ld %ld %ld work %ld %ld %ld %ld icon %d virtual %d %d %d %d "
+                 "monitors %d\n",
+                 window.left, window.top, window.right, window.bottom, client.left, client.top, client.right,
+                 client.bottom, work.left, work.top, work.right, work.bottom, own_icon ? 1 : 0, left, top,
+                 left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                 GetSystemMetrics(SM_CMONITORS));
     std::fclose(file);
     return 0;
 }

@@ -1,5 +1,5 @@
 // The Windows program as Windows' screensaver, animacoes.scr under Wine: /s over the whole screen,
-// /p inside a window it names, /c and the refusals.
+// one monitor or two, /p inside a window it names, /c and the refusals.
 #include "expect.h"
 #include "harness.h"
 #include "wine.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ TEST(WindowsScreensaver, SlashSShowsTheBodiesOverTheWholeScreenUntilAKeyOrAMoveO
                 return client.width == scene::WIDTH && client.height == scene::HEIGHT;
             },
             5s));
+        const std::optional<WindowsPlace> place = windows_place(wine);
+        ASSERT_TRUE(place) << "window_rect.exe found no window";
+        EXPECT_EQ(place->monitors, 1);
+        EXPECT_EQ(place->client, (Rect{0, 0, scene::WIDTH, scene::HEIGHT}));
+        EXPECT_EQ(place->window, place->client) << "a frame around it";
         expect_about_a_thousand_grey_discs_drifting_slowly(program);
         if (by_key) {
             program.press("a");
@@ -38,6 +44,109 @@ TEST(WindowsScreensaver, SlashSShowsTheBodiesOverTheWholeScreenUntilAKeyOrAMoveO
             move_pointer(server, 700, 450);
         }
         EXPECT_EQ(program.wait_for_exit(10s), 0) << (by_key ? "a key" : "a move") << ": " << program.error_output();
+    }
+}
+
+// The part of a picture of the root window that a monitor shows.
+Image part_of(const Image& picture, const Rect& monitor) {
+    Image part{monitor.width, monitor.height, {}};
+    part.pixels.reserve(static_cast<std::size_t>(monitor.width) * monitor.height);
+    for (int y = monitor.y; y < monitor.y + monitor.height; ++y) {
+        for (int x = monitor.x; x < monitor.x + monitor.width; ++x) {
+            part.pixels.push_back(picture.at(x, y));
+        }
+    }
+    return part;
+}
+
+// Patches of bodies a million pixels, where the scene of 1920 x 1080 holds a thousand bodies; a
+// few patches are two discs that overlap.
+double bodies_a_megapixel(const Image& part) {
+    return static_cast<double>(find_blobs(part).size()) * 1e6 / (static_cast<double>(part.width) * part.height);
+}
+
+// Two monitors of other sizes beside the primary, right, left and above (Windows' coordinates
+// negative there), at 100 % and at 200 %, on a bare server and under the window managers that span
+// a full screen over several monitors as Wine asks (_NET_WM_FULLSCREEN_MONITORS; openbox has it
+// not, and shows Wine's window over one monitor): the one window covers the virtual screen, the
+// bodies spread over both monitors as densely as over one, and a key, a click or a move of the
+// mouse on the second monitor ends it.
+TEST(WindowsScreensaver, SlashSCoversBothMonitorsWithTheBodiesUntilAKeyAClickOrAMoveOnEither) {
+    enum class Ending { key, click, move };
+    struct Case {
+        const char* layout;
+        TwoMonitors monitors;
+        int dpi;
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"right", {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}, 96, Ending::move},
+        {"left", {{1280, 0, 1920, 1080}, {0, 0, 1280, 1024}}, 96, Ending::key},
+        {"above", {{0, 768, 1920, 1080}, {448, 0, 1024, 768}}, 96, Ending::click},
+        {"right at 200 %", {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}, 192, Ending::move},
+        {"right under xfwm4", {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}, WindowManager::xfwm4}, 96, Ending::key},
+        {"left under mutter", {{1280, 0, 1920, 1080}, {0, 0, 1280, 1024}, WindowManager::mutter}, 96, Ending::move},
+        {"above under kwin", {{0, 768, 1920, 1080}, {448, 0, 1024, 768}, WindowManager::kwin}, 96, Ending::click},
+    };
+    // The scene's own density: a thousand bodies over 1920 x 1080.
+    constexpr double SCENE_DENSITY = 1000 * 1e6 / (1920.0 * 1080);
+    for (const Case& layout : cases) {
+        SCOPED_TRACE(layout.layout);
+        XServer server(layout.monitors);
+        Wine wine(server);
+        wine.set_dpi(layout.dpi);
+        const Rect first = layout.monitors.first, second = layout.monitors.second;
+        const int rest_x = second.x + second.width / 2, rest_y = second.y + second.height / 2;
+        move_pointer(server, rest_x, rest_y);
+        Program program = wine.start(wine.screensaver(), {"/s"});
+        ASSERT_TRUE(program.wait_for_window()) << program.error_output();
+        const Rect root{0, 0, server.screen().width, server.screen().height};
+        ASSERT_TRUE(eventually([&] { return program.client_area() == root; }, 5s)) << program.client_area();
+
+        // Windows' own words: two monitors, their union from the primary's (0, 0), all of it the
+        // window's.
+        const std::optional<WindowsPlace> place = windows_place(wine);
+        ASSERT_TRUE(place) << "window_rect.exe found no window";
+        EXPECT_EQ(place->monitors, 2);
+        EXPECT_EQ(place->virtual_screen, (Rect{-first.x, -first.y, root.width, root.height}));
+        EXPECT_EQ(place->client, place->virtual_screen);
+        EXPECT_EQ(place->window, place->virtual_screen) << "a frame around it";
+
+        Image picture;
+        ASSERT_TRUE(eventually(
+            [&] {
+                picture = program.capture();
+                return picture.width == root.width && shows_bodies_over(part_of(picture, first)) &&
+                       shows_bodies_over(part_of(picture, second));
+            },
+            10s))
+            << "the bodies do not reach every edge of both monitors";
+        const double on_first = bodies_a_megapixel(part_of(picture, first));
+        const double on_second = bodies_a_megapixel(part_of(picture, second));
+        RecordProperty(std::string(layout.layout) + "_bodies_a_megapixel_first", std::to_string(on_first));
+        RecordProperty(std::string(layout.layout) + "_bodies_a_megapixel_second", std::to_string(on_second));
+        // A monitor of 1024 x 768 holds some 380 bodies, give or take 20 by chance.
+        for (const double density : {on_first, on_second}) {
+            EXPECT_GT(density, SCENE_DENSITY * 0.75);
+            EXPECT_LT(density, SCENE_DENSITY * 1.25);
+        }
+        EXPECT_NEAR(on_second / on_first, 1, 0.25) << "the monitors are not as dense";
+
+        // Wine tells the program of moves beyond its window too; Windows tells the window that the
+        // pointer is over.
+        EXPECT_TRUE(program.under_the_pointer()) << "another window over the second monitor";
+        switch (layout.ending) {
+            case Ending::key: program.press("a"); break;
+            case Ending::click: click_at(server, rest_x, rest_y); break;
+            case Ending::move:
+                // A pixel or two is a hand resting on the mouse.
+                move_pointer(server, rest_x + 2, rest_y + 1);
+                let_run(500ms);
+                ASSERT_TRUE(program.running()) << "ended on a move of two pixels";
+                move_pointer(server, rest_x + 100, rest_y + 50);
+                break;
+        }
+        EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
     }
 }
 

@@ -168,6 +168,35 @@ Rect Program::client_area() const {
     return {x, y, attributes.width, attributes.height};
 }
 
+// The root's child that the pointer is in, as the server finds it for the pointer's events, is
+// the window or its frame.
+bool Program::under_the_pointer() const {
+    Display* display = server_->connection();
+    const Window root = DefaultRootWindow(display);
+    Window pointer_root = 0, above = 0;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, root, &pointer_root, &above, &root_x, &root_y, &x, &y, &buttons) || above == 0) {
+        return false;
+    }
+    for (Window window = window_; window != 0 && window != root;) {
+        if (window == above) {
+            return true;
+        }
+        Window parent = 0, tree_root = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &tree_root, &parent, &children, &count)) {
+            return false;
+        }
+        if (children) {
+            XFree(children);
+        }
+        window = parent;
+    }
+    return false;
+}
+
 Rect Program::frame() const {
     const Rect client = client_area();
     // Left, right, top, bottom.

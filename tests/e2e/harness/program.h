@@ -74,6 +74,10 @@ public:
     Rect client_area() const;
     Rect frame() const;
 
+    // Whether the pointer is over the window, above any other window where it is (a compositor's
+    // overlay lets the pointer through).
+    bool under_the_pointer() const;
+
     // The window's icon, from _NET_WM_ICON; empty when it has none.
     Image icon() const;
 

@@ -28,7 +28,28 @@ std::vector<std::string> preview_arguments(const std::filesystem::path& handle_f
     return words;
 }
 
+// window_rect.exe's answer, once it wrote one.
+std::optional<WindowsPlace> read_place(const std::filesystem::path& answer) {
+    std::ifstream in(answer);
+    std::string word;
+    int w[18];
+    in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> w[4] >> w[5] >> w[6] >> w[7] >> word >> w[8] >> w[9] >>
+        w[10] >> w[11] >> word >> w[12] >> word >> w[13] >> w[14] >> w[15] >> w[16] >> word >> w[17];
+    if (!in) {
+        return std::nullopt;
+    }
+    auto rect = [&](int i) { return Rect{w[i], w[i + 1], w[i + 2] - w[i], w[i + 3] - w[i + 1]}; };
+    return WindowsPlace{rect(0), rect(4), rect(8), w[12] != 0, rect(13), w[17]};
+}
+
 }  // namespace
+
+std::optional<WindowsPlace> windows_place(const Wine& wine) {
+    const std::filesystem::path answer = wine.unpacked() / "place";
+    std::filesystem::remove(answer);
+    wine.run({copied(wine, "window_rect.exe").string(), "Z:" + answer.string()});
+    return read_place(answer);
+}
 
 std::optional<MessageBoxWords> message_box(const Wine& wine) {
     const std::filesystem::path tool = copied(wine, "message_box_text.exe");
@@ -88,16 +109,7 @@ std::optional<WineDesktop::Place> WineDesktop::place() const {
     std::filesystem::remove(answer);
     wine_.run(
         {"explorer", "/desktop=" + name_, (wine_.unpacked() / "window_rect.exe").string(), "Z:" + answer.string()});
-    std::ifstream in(answer);
-    std::string word;
-    int w[13];
-    in >> word >> w[0] >> w[1] >> w[2] >> w[3] >> word >> w[4] >> w[5] >> w[6] >> w[7] >> word >> w[8] >> w[9] >>
-        w[10] >> w[11] >> word >> w[12];
-    if (!in) {
-        return std::nullopt;
-    }
-    auto rect = [&](int i) { return Rect{w[i], w[i + 1], w[i + 2] - w[i], w[i + 3] - w[i + 1]}; };
-    return Place{rect(0), rect(4), rect(8), w[12] != 0};
+    return read_place(answer);
 }
 
 XWindow WineDesktop::window() const {

@@ -36,6 +36,20 @@ struct RetryBox {
 };
 std::optional<RetryBox> retry_box(const Wine& wine);
 
+// What Windows says of the program's window (window_rect.exe), and of the screen it is on: the
+// virtual screen, the union of the monitors, and their number.
+struct WindowsPlace {
+    Rect window;
+    Rect client;
+    Rect work_area;
+    bool own_icon;
+    Rect virtual_screen;
+    int monitors;
+};
+
+// Where the program's window is on the X server's own desktop, once it is shown.
+std::optional<WindowsPlace> windows_place(const Wine& wine);
+
 // Wine's own desktop (explorer /desktop=NAME,WxH), where Wine draws every window's frame as Windows
 // does, its title bar of the window's style at the DPI; a program started inside it, and what
 // Windows says of its window there (window_rect.exe, run on the same desktop).
@@ -45,12 +59,7 @@ public:
 
     Program start(const std::filesystem::path& executable) const;
 
-    struct Place {
-        Rect window;
-        Rect client;
-        Rect work_area;
-        bool own_icon;
-    };
+    using Place = WindowsPlace;
     // Where the program's window is, with its frame, once it is shown. Asked once the desktop is
     // there: an explorer that makes the desktop stays for it.
     std::optional<Place> place() const;

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace e2e {
@@ -25,22 +26,59 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 XServer::XServer(const Screen& screen) : screen_(screen) {
+    const std::string size =
+        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth);
+    std::vector<std::string> arguments{"Xvfb", "-screen", "0", size, "-nolisten", "tcp", "-noreset"};
+    if (!screen.shared_memory) {
+        arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+    }
+    name_ = start_server(arguments, inherited_environment(), pid_, "Xvfb", "xvfb");
+    connect("Xvfb");
+    if (screen.window_manager) {
+        start_window_manager();
+    }
+}
+
+XServer::XServer(const TwoMonitors& monitors) : made_monitors_{monitors.first, monitors.second} {
+    screen_.width = std::max(monitors.first.x + monitors.first.width, monitors.second.x + monitors.second.width);
+    screen_.height = std::max(monitors.first.y + monitors.first.height, monitors.second.y + monitors.second.height);
+    const std::string host = start_server(
+        {"Xvfb", "-screen", "0", std::to_string(screen_.width) + "x" + std::to_string(screen_.height) + "x24",
+         "-nolisten", "tcp", "-noreset"},
+        inherited_environment(), host_pid_, "Xvfb", "xvfb");
+    std::vector<std::string> arguments{"Xephyr",        "+xinerama", "-extension", "RANDR",
+                                       "-no-host-grab", "-nolisten", "tcp",        "-noreset"};
+    for (const Rect& monitor : made_monitors_) {
+        arguments.insert(arguments.end(),
+                         {"-origin", std::to_string(monitor.x) + "," + std::to_string(monitor.y), "-screen",
+                          std::to_string(monitor.width) + "x" + std::to_string(monitor.height)});
+    }
+    try {
+        name_ = start_server(arguments, program_environment(host), pid_, "Xephyr", "xserver-xephyr");
+    } catch (...) {
+        stop_child(host_pid_);
+        throw;
+    }
+    connect("Xephyr");
+    if (monitors.manager) {
+        screen_.window_manager = true;
+        screen_.manager = *monitors.manager;
+        start_window_manager();
+    }
+}
+
+// The server writes its display number, then a newline, once it accepts connections.
+std::string XServer::start_server(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+                                  pid_t& pid, const char* what, const char* package) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    // Only the end that Xvfb writes to goes on into the child.
+    // Only the end that the server writes to goes on into the child.
     fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
-    const std::string size =
-        std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(screen.depth);
-    std::vector<std::string> arguments{
-        "Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0", size, "-nolisten", "tcp", "-noreset"};
-    if (!screen.shared_memory) {
-        arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
-    }
-    pid_ = spawn(arguments, inherited_environment());
+    arguments.insert(arguments.begin() + 1, {"-displayfd", std::to_string(pipe_ends[1])});
+    pid = spawn(arguments, environment);
     close(pipe_ends[1]);
-    // Xvfb writes its display number, then a newline, once it accepts connections.
     std::string number;
     const auto end = std::chrono::steady_clock::now() + scaled(20s);
     while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
@@ -56,15 +94,13 @@ XServer::XServer(const Screen& screen) : screen_(screen) {
     }
     close(pipe_ends[0]);
     if (number.find('\n') == std::string::npos) {
-        stop_child(pid_);
-        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+        stop_child(pid);
+        pid = -1;
+        throw std::runtime_error(std::string(what) + " did not start (is the " + package + " package installed?)");
     }
-    name_.assign(1, ':');
-    name_.append(number, 0, number.find('\n'));
-    connect("Xvfb");
-    if (screen.window_manager) {
-        start_window_manager();
-    }
+    std::string name(1, ':');
+    name.append(number, 0, number.find('\n'));
+    return name;
 }
 
 void XServer::connect(const char* what) {
@@ -121,6 +157,9 @@ Rect XServer::work_area() const {
 }
 
 std::vector<Rect> XServer::monitors() const {
+    if (!made_monitors_.empty()) {
+        return made_monitors_;
+    }
     int count = 0;
     XRRMonitorInfo* found = XRRGetMonitors(display_, DefaultRootWindow(display_), True, &count);
     std::vector<Rect> rects;
@@ -139,6 +178,7 @@ XServer::~XServer() {
         XCloseDisplay(display_);
     }
     stop_child(pid_);
+    stop_child(host_pid_);
     if (!config_folder_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(config_folder_, ignored);

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,21 @@ struct GnomeOnWayland {
     int second_height = 0;
 };
 
+// Two monitors of one screen as Xinerama tells them, without XRandR, which would tell one: Xephyr
+// with a screen for each, inside a private Xvfb, each placed on the root as given. A client that
+// reads the monitors from XRandR where it can, and from Xinerama otherwise (Wine), finds both; Wine
+// puts Windows' (0, 0) at the first, the primary, so that a second left of or above it lies at
+// negative coordinates.
+struct TwoMonitors {
+    // Made of two rectangles, and a window manager if one is to run, never of a Screen's numbers.
+    TwoMonitors(const Rect& first_monitor, const Rect& second_monitor,
+                std::optional<WindowManager> window_manager = std::nullopt)
+        : first(first_monitor), second(second_monitor), manager(window_manager) {}
+    Rect first;
+    Rect second;
+    std::optional<WindowManager> manager;
+};
+
 // A private Xvfb on a free display, with its window manager if asked for, stopped when the
 // object goes.
 class XServer {
@@ -46,6 +62,8 @@ public:
     explicit XServer(const Screen& screen = {});
     // The Xwayland of a private GNOME Wayland session, whose mutter manages the windows.
     XServer(GnomeOnWayland session, const Screen& screen);
+    // The two monitors, their screen as large as the two take, with the window manager asked for.
+    explicit XServer(const TwoMonitors& monitors);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -61,7 +79,7 @@ public:
     // The root window's _NET_WORKAREA, or the whole screen when no window manager sets it.
     Rect work_area() const;
 
-    // The monitors of the screen (RandR's), in root coordinates.
+    // The monitors of the screen (RandR's, or the two made), in root coordinates.
     std::vector<Rect> monitors() const;
 
     // The window that _NET_SUPPORTING_WM_CHECK on the root names, a running window manager's
@@ -82,6 +100,10 @@ public:
     void end();
 
 private:
+    // Starts an X server (`what`, of Debian's `package`) with `arguments` but -displayfd, which it
+    // is given, and waits for its display's name; throws where it never tells one.
+    std::string start_server(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+                             pid_t& pid, const char* what, const char* package);
     // Connects to name_, or stops the server and throws.
     void connect(const char* what);
     void start_window_manager();
@@ -89,6 +111,9 @@ private:
 
     Screen screen_;
     pid_t pid_ = -1;
+    // The Xvfb that holds Xephyr's screens, where it runs; and the monitors made there.
+    pid_t host_pid_ = -1;
+    std::vector<Rect> made_monitors_;
     pid_t window_manager_pid_ = -1;
     std::filesystem::path config_folder_;
     std::string name_;
