@@ -1,6 +1,6 @@
 // Windows' own windows under Wine as Windows itself tells them, through the test's small Windows
-// programs (message_box_text.exe, window_texts.exe, retry_box.exe, window_rect.exe,
-// preview_window.exe, which make windows builds).
+// programs (message_box_text.exe, window_texts.exe, window_rect.exe, preview_window.exe, which
+// make windows builds).
 #include "wine_windows.h"
 
 #include <fstream>
@@ -77,10 +77,10 @@ std::string window_texts(const Wine& wine) {
 }
 
 std::optional<RetryBox> retry_box(const Wine& wine) {
-    const std::filesystem::path tool = copied(wine, "retry_box.exe");
+    const std::filesystem::path tool = copied(wine, "message_box_text.exe");
     const std::filesystem::path answer = wine.unpacked() / "retry-box";
     std::filesystem::remove(answer);
-    if (wine.run({tool.string(), "Z:" + answer.string()}) != 0) {
+    if (wine.run({tool.string(), "Z:" + answer.string(), "retry"}) != 0) {
         return std::nullopt;
     }
     std::ifstream in(answer, std::ios::binary);

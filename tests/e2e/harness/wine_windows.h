@@ -1,6 +1,6 @@
 // Windows' own windows under Wine as Windows itself tells them, through the test's small Windows
-// programs (message_box_text.exe, window_texts.exe, retry_box.exe, window_rect.exe,
-// preview_window.exe, which make windows builds).
+// programs (message_box_text.exe, window_texts.exe, window_rect.exe, preview_window.exe, which
+// make windows builds).
 #pragma once
 
 #include "program.h"
@@ -26,8 +26,8 @@ std::optional<MessageBoxWords> message_box(const Wine& wine);
 std::string window_texts(const Wine& wine);
 
 // A Retry/Cancel box on the prefix's desktop, such as the installer's, as Windows tells it
-// (retry_box.exe): its caption, its text, and the screen's centres of its two buttons, which are the
-// X server's root coordinates where Wine runs without its own desktop.
+// (message_box_text.exe retry): its caption, its text, and the screen's centres of its two buttons,
+// which are the X server's root coordinates where Wine runs without its own desktop.
 struct RetryBox {
     std::string caption;
     std::string text;
