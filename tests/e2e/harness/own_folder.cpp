@@ -9,7 +9,7 @@
 namespace e2e {
 
 std::filesystem::path own_folder(const char* kind) {
-    std::string folder = std::string("/tmp/animacoes-e2e-") + kind + "-XXXXXX";
+    std::string folder = (std::filesystem::temp_directory_path() / "animacoes-e2e-").string() + kind + "-XXXXXX";
     if (!mkdtemp(folder.data())) {
         throw std::runtime_error("mkdtemp failed");
     }

@@ -5,7 +5,7 @@
 
 namespace e2e {
 
-// A folder of the test's own under /tmp, for what made it to remove.
+// A folder of the test's own in the temporary folder (TMPDIR, else /tmp), for what made it to remove.
 std::filesystem::path own_folder(const char* kind);
 
 }  // namespace e2e
