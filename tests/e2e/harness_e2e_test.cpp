@@ -101,14 +101,14 @@ TEST(Leftovers, ATestKilledLeavesNoneOfItsProcessesBehind) {
     int pipe_ends[2];
     ASSERT_EQ(pipe(pipe_ends), 0);
     fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
-    // Nothing of a test killed removes its folders: they go in one of this test's own, as its
-    // temporary folder, which the sway session's user passes through as through /tmp.
+    // Nothing of a test killed removes its folders: they go in one of this test's own, which the
+    // sway session's user passes through as through /tmp.
     const std::filesystem::path folder = own_folder("killed");
     std::filesystem::permissions(folder, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     std::vector<std::string> environment = inherited_environment();
-    std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("TMPDIR="); });
-    environment.push_back("TMPDIR=" + folder.string());
+    std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("ANIMACOES_E2E_TMPDIR="); });
+    environment.push_back("ANIMACOES_E2E_TMPDIR=" + folder.string());
     const pid_t test = spawn({"/proc/self/exe", "--gtest_also_run_disabled_tests",
                               "--gtest_filter=Leftovers.DISABLED_DesktopsKeptUntilKilled"},
                              environment, -1, nullptr, pipe_ends[1]);

@@ -77,7 +77,7 @@ Program::Program(std::filesystem::path executable) : Program(x_server(), std::mo
 Program::Program(XServer& server, std::filesystem::path executable, const std::vector<std::string>& environment,
                  const std::vector<std::string>& arguments)
     : server_(&server) {
-    std::string error_template = (std::filesystem::temp_directory_path() / "animacoes-e2e-stderr-XXXXXX").string();
+    std::string error_template = (temporary_folder() / "animacoes-e2e-stderr-XXXXXX").string();
     const int error_fd = mkstemp(error_template.data());
     error_file_ = error_template;
     // Far from the build tree, so that nothing is found by way of the working directory.
