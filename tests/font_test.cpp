@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,15 +17,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array<const char*, 2> SAMPLES{"Escolha uma animação:", "by Quirabel"};
+constexpr const char* FOLDER_VARIABLE = "ANIMACOES_FONT_TEST_FOLDER";
 
 class FontTest : public SdlTest {
 protected:
+    // A death test's child runs the test again from its start, in a process of its own that ends
+    // before TearDown: it works in its parent's folder, named in the environment it inherits.
     void SetUp() override {
         SdlTest::SetUp();
-        folder = fs::temp_directory_path() / ("animacoes-font-test-" + std::to_string(getpid()));
+        if (const char* parents = std::getenv(FOLDER_VARIABLE)) {
+            folder = parents;
+        } else {
+            folder = fs::temp_directory_path() / ("animacoes-font-test-" + std::to_string(getpid()));
+            setenv(FOLDER_VARIABLE, folder.c_str(), 1);
+        }
         fs::create_directories(folder);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        fs::remove_all(folder);
+        unsetenv(FOLDER_VARIABLE);
+    }
 
     fs::path write(const char* name, const std::string& bytes) const {
         std::ofstream(folder / name, std::ios::binary) << bytes;

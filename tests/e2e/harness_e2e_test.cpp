@@ -16,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,9 +101,17 @@ TEST(Leftovers, ATestKilledLeavesNoneOfItsProcessesBehind) {
     int pipe_ends[2];
     ASSERT_EQ(pipe(pipe_ends), 0);
     fcntl(pipe_ends[0], F_SETFD, FD_CLOEXEC);
+    // Nothing of a test killed removes its folders: they go in one of this test's own, which the
+    // sway session's user passes through as through /tmp.
+    const std::filesystem::path folder = own_folder("killed");
+    std::filesystem::permissions(folder, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::vector<std::string> environment = inherited_environment();
+    std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("ANIMACOES_E2E_TMPDIR="); });
+    environment.push_back("ANIMACOES_E2E_TMPDIR=" + folder.string());
     const pid_t test = spawn({"/proc/self/exe", "--gtest_also_run_disabled_tests",
                               "--gtest_filter=Leftovers.DISABLED_DesktopsKeptUntilKilled"},
-                             inherited_environment(), -1, nullptr, pipe_ends[1]);
+                             environment, -1, nullptr, pipe_ends[1]);
     close(pipe_ends[1]);
     std::string said;
     const bool ready = eventually(
@@ -117,6 +126,12 @@ TEST(Leftovers, ATestKilledLeavesNoneOfItsProcessesBehind) {
         },
         30s);
     close(pipe_ends[0]);
+    std::error_code ignored;
+    if (!ready) {
+        kill(test, SIGKILL);
+        wait_status(test, 5s);
+        std::filesystem::remove_all(folder, ignored);
+    }
     ASSERT_TRUE(ready) << said;
 
     const std::map<pid_t, unsigned long long> started = descendants(test);
@@ -140,6 +155,7 @@ TEST(Leftovers, ATestKilledLeavesNoneOfItsProcessesBehind) {
         },
         5s);
     EXPECT_TRUE(none_left) << "still running:" << left;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

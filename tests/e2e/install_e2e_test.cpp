@@ -148,9 +148,10 @@ TEST_F(Installed, FromADebianPackageThatLintianAcceptsAndThatUsesDebiansFont) {
     ASSERT_FALSE(deb.empty()) << pack.text;
     EXPECT_TRUE(deb.filename().string().starts_with("animacoes_")) << deb;
 
-    // As root lintian says so in a line of its own; anything else is a tag.
-    const Output lintian =
-        run("lintian --info --pedantic " + deb.string() + " | grep -v 'running with root privileges'");
+    // As root lintian says so in a line of its own; anything else is a tag. It leaves a file of its
+    // own in its temporary folder, which is the test's.
+    const Output lintian = run("TMPDIR=" + folder.string() + " lintian --info --pedantic " + deb.string() +
+                               " | grep -v 'running with root privileges'");
     EXPECT_EQ(lintian.text, "") << "lintian on " << deb;
     const Output depends = run("dpkg-deb -f " + deb.string() + " Depends");
     for (const char* package : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libsdl2-ttf-2.0-0 (>= ", "fonts-freefont-ttf"}) {

@@ -3,13 +3,19 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 namespace e2e {
 
+std::filesystem::path temporary_folder() {
+    const char* folder = std::getenv("ANIMACOES_E2E_TMPDIR");
+    return folder ? folder : "/tmp";
+}
+
 std::filesystem::path own_folder(const char* kind) {
-    std::string folder = std::string("/tmp/animacoes-e2e-") + kind + "-XXXXXX";
+    std::string folder = (temporary_folder() / "animacoes-e2e-").string() + kind + "-XXXXXX";
     if (!mkdtemp(folder.data())) {
         throw std::runtime_error("mkdtemp failed");
     }

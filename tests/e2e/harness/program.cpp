@@ -77,8 +77,8 @@ Program::Program(std::filesystem::path executable) : Program(x_server(), std::mo
 Program::Program(XServer& server, std::filesystem::path executable, const std::vector<std::string>& environment,
                  const std::vector<std::string>& arguments)
     : server_(&server) {
-    char error_template[] = "/tmp/animacoes-e2e-stderr-XXXXXX";
-    const int error_fd = mkstemp(error_template);
+    std::string error_template = (temporary_folder() / "animacoes-e2e-stderr-XXXXXX").string();
+    const int error_fd = mkstemp(error_template.data());
     error_file_ = error_template;
     // Far from the build tree, so that nothing is found by way of the working directory.
     std::vector<std::string> variables = program_environment(server.display_name());

@@ -8,9 +8,36 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace e2e {
+namespace {
+
+// The session bus's own configuration but for its socket, which goes in the home folder in place of
+// /tmp: a bus killed with its test leaves it there, for the folder's removal to take.
+std::filesystem::path session_bus_config(const std::filesystem::path& home) {
+    std::ifstream in("/usr/share/dbus-1/session.conf");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string opening = "<listen>";
+    const std::size_t start = text.find(opening);
+    const std::size_t end = text.find("</listen>");
+    if (start != std::string::npos && end != std::string::npos) {
+        text.replace(start + opening.size(), end - start - opening.size(), "unix:dir=" + home.string());
+    }
+    const std::filesystem::path config = home / "session.conf";
+    std::ofstream(config) << text;
+    return config;
+}
+
+// The command on a session bus of its own, whose socket goes in `home`.
+pid_t on_a_session_bus(std::vector<std::string> command, const std::vector<std::string>& environment,
+                       const std::filesystem::path& home) {
+    command.insert(command.begin(), {"dbus-run-session", "--config-file=" + session_bus_config(home).string()});
+    return spawn(command, environment);
+}
+
+}  // namespace
 
 // With a home folder of the test's own; openbox with a configuration that keeps the panel's margin
 // free, the others, which keep their settings in services of their desktop, on a session bus.
@@ -28,9 +55,10 @@ pid_t XServer::spawn_window_manager(WindowManager manager) {
                                      "</openbox_config>\n";
             return spawn({"openbox", "--config-file", config.string()}, environment);
         }
-        case WindowManager::xfwm4: return spawn({"dbus-run-session", "xfwm4", "--replace"}, environment);
-        case WindowManager::mutter: return spawn({"dbus-run-session", "mutter", "--x11", "--replace"}, environment);
-        case WindowManager::kwin: return spawn({"dbus-run-session", "kwin_x11", "--replace"}, environment);
+        case WindowManager::xfwm4: return on_a_session_bus({"xfwm4", "--replace"}, environment, config_folder_);
+        case WindowManager::mutter:
+            return on_a_session_bus({"mutter", "--x11", "--replace"}, environment, config_folder_);
+        case WindowManager::kwin: return on_a_session_bus({"kwin_x11", "--replace"}, environment, config_folder_);
     }
     return -1;
 }
