@@ -68,12 +68,6 @@ RunOption run_option(std::string_view argument) {
     return static_cast<RunOption>(found - std::begin(NAMES));
 }
 
-std::string quoted(std::string_view text) {
-    std::string quoted(1, '"');
-    quoted.append(text).push_back('"');
-    return quoted;
-}
-
 }  // namespace
 
 // --root's window is named in the variable of the system's screensaver; a system that starts the
@@ -173,8 +167,8 @@ Request read(int argc, const char* const* argv, const platform::Door& system) {
 }
 
 platform::Message refusal_line(const Request& request) {
-    const std::string argument = quoted(request.refused_argument);
-    const std::string value = quoted(request.refused_value);
+    const std::string argument = platform::quoted(request.refused_argument);
+    const std::string value = platform::quoted(request.refused_value);
     switch (request.refusal) {
         // An argument that is no option's, below.
         case Refusal::unknown: break;

@@ -25,9 +25,8 @@ unsigned long screensaver_window() {
     }
     const std::optional<unsigned long> id = command_line::window_id(named);
     if (!id) {
-        const std::string quoted = std::string(1, '"').append(named).append(1, '"');
-        platform::fail_with({std::string(variable) + " names no window: " + quoted,
-                             std::string(variable) + " não nomeia nenhuma janela: " + quoted});
+        platform::fail_with({std::string(variable) + " names no window: " + platform::quoted(named),
+                             std::string(variable) + " não nomeia nenhuma janela: " + platform::quoted(named)});
     }
     return *id;
 }

@@ -41,8 +41,7 @@ Message font_problem(const std::filesystem::path& path, int points, std::span<co
         const bool usable = rows.first <= rows.last;
         if (!usable) {
             TTF_CloseFont(candidate);
-            const std::string quoted = std::string(1, '"').append(sample).append(1, '"');
-            return {"cannot render " + quoted, "não desenha " + quoted};
+            return {"cannot render " + quoted(sample), "não desenha " + quoted(sample)};
         }
     }
     opened = candidate;

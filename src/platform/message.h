@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -12,5 +13,12 @@ struct Message {
     std::string english;
     std::string portuguese;
 };
+
+// A name or an argument as a message shows it, between double quotes.
+inline std::string quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
+}
 
 }  // namespace platform

@@ -46,10 +46,10 @@ void refuse_invisible_driver() {
         return;
     }
     const Message hint = missing_display_hint();
-    const std::string quoted = std::string(1, '"').append(name).append(1, '"');
-    fail_with({"no display to open a window on (SDL chose its " + quoted + " video driver)" +
+    const std::string chosen = quoted(name);
+    fail_with({"no display to open a window on (SDL chose its " + chosen + " video driver)" +
                    (hint.english.empty() ? "" : "; " + hint.english),
-               "Não há tela onde abrir uma janela (o SDL escolheu seu driver de vídeo " + quoted + ")" +
+               "Não há tela onde abrir uma janela (o SDL escolheu seu driver de vídeo " + chosen + ")" +
                    (hint.portuguese.empty() ? "" : "; " + hint.portuguese)});
 }
 
