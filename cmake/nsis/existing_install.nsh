@@ -63,36 +63,25 @@ LangString UNINSTALL_NEEDS_ADMINISTRATOR ${LANG_PORTUGUESE} "$(^Name) está inst
   ${EndIf}
 !macroend
 
-; Whether two paths (pushed in turn) name one folder: the same text, as Windows compares names
-; (case aside, a last backslash aside), or the same short path where both are there. Pushes 1 or 0.
+; Whether two paths (pushed in turn) name one folder, as Windows names it (FolderName: case, a
+; last backslash and short names aside). Pushes 1 or 0; an empty path names none.
 !macro DEFINE_SAME_FOLDER PREFIX
 Function ${PREFIX}SameFolder
   Exch $1
   Exch
   Exch $0
-  Push $2
-  Push $3
-  StrCpy $2 $0 1 -1
-  ${IfThen} $2 == "\" ${|} StrCpy $0 $0 -1 ${|}
-  StrCpy $2 $1 1 -1
-  ${IfThen} $2 == "\" ${|} StrCpy $1 $1 -1 ${|}
-  ${If} $0 == ""
-  ${OrIf} $1 == ""
-    StrCpy $0 0
-  ${ElseIf} $0 == $1
+  Push $1
+  Call ${PREFIX}FolderName
+  Pop $1
+  Push $0
+  Call ${PREFIX}FolderName
+  Pop $0
+  ${If} $0 != ""
+  ${AndIf} $0 == $1
     StrCpy $0 1
   ${Else}
-    GetFullPathName /SHORT $2 $0
-    GetFullPathName /SHORT $3 $1
-    ${If} $2 != ""
-    ${AndIf} $2 == $3
-      StrCpy $0 1
-    ${Else}
-      StrCpy $0 0
-    ${EndIf}
+    StrCpy $0 0
   ${EndIf}
-  Pop $3
-  Pop $2
   Exch
   Pop $1
   Exch $0

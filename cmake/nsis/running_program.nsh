@@ -4,6 +4,7 @@
 ; box asks to close it; silently they end with status 2, having changed nothing. The template gives
 ; the box's texts (RUNNING_PROGRAM_OPEN, RUNNING_PROGRAM_FILE_IN_USE) in each of its languages.
 !include LogicLib.nsh
+!include folder_name.nsh
 
 ; The running program's or the file's path, for the box's text; the running installer's or
 ; uninstaller's own file.
@@ -19,29 +20,6 @@ Var RunningProgram.Self
 ; install.
 !macro RUNNING_PROGRAM_FUNCTIONS UN
 
-; The path on the stack as Windows names the file: full, long, without a trailing backslash.
-Function ${UN}RunningProgram.Canonical
-  Exch $0
-  Push $1
-  Push $2
-  GetFullPathName $1 $0
-  ${If} $1 != ""
-    System::Call 'kernel32::GetLongPathNameW(w r1, w .r2, i ${NSIS_MAX_STRLEN}) i .r0'
-    ${If} $0 <> 0
-      StrCpy $1 $2
-    ${EndIf}
-    StrCpy $0 $1
-  ${EndIf}
-  ${DoWhile} $0 != ""
-    StrCpy $1 $0 1 -1
-    ${IfThen} $1 != "\" ${|} ${ExitDo} ${|}
-    StrCpy $0 $0 -1
-  ${Loop}
-  Pop $2
-  Pop $1
-  Exch $0
-FunctionEnd
-
 ; $RunningProgram.Path: the program running from $INSTDIR, or "". Windows' names are compared
 ; without regard to case (StrCmp's way).
 Function ${UN}RunningProgram.FindProcess
@@ -53,7 +31,7 @@ Function ${UN}RunningProgram.FindProcess
   Push $5
   StrCpy $RunningProgram.Path ""
   Push $INSTDIR
-  Call ${UN}RunningProgram.Canonical
+  Call ${UN}FolderName
   Pop $5
   ; TH32CS_SNAPPROCESS
   System::Call 'kernel32::CreateToolhelp32Snapshot(i 2, i 0) p .r0'
@@ -91,7 +69,7 @@ Function ${UN}RunningProgram.FindProcess
   Pop $0
 FunctionEnd
 
-; The first file in the folder on the stack (as Canonical names it) that cannot be opened for
+; The first file in the folder on the stack (as FolderName names it) that cannot be opened for
 ; writing alone, or "", in place of the folder: the folder itself holds the program, its DLLs and
 ; its font, what a program keeps in use, and a folder of the user's choice such as Program Files
 ; itself is not searched through. The running uninstaller's own file is left out: where it runs in
@@ -133,10 +111,10 @@ Function ${UN}RunningProgram.Check
   Push $0
   Push $1
   Push $EXEPATH
-  Call ${UN}RunningProgram.Canonical
+  Call ${UN}FolderName
   Pop $RunningProgram.Self
   Push $INSTDIR
-  Call ${UN}RunningProgram.Canonical
+  Call ${UN}FolderName
   Pop $1
   ${Do}
     Call ${UN}RunningProgram.FindProcess
@@ -179,10 +157,10 @@ Function un.RunningProgram.Begin
   Push $0
   Push $1
   Push $EXEDIR
-  Call un.RunningProgram.Canonical
+  Call un.FolderName
   Pop $0
   Push $INSTDIR
-  Call un.RunningProgram.Canonical
+  Call un.FolderName
   Pop $1
   ${If} $0 == $1
     System::Call 'kernel32::GetCurrentProcessId() i .r0'
